@@ -1,0 +1,40 @@
+#include "TerminaProgramma.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+std::function<void(int)> &sostituto()
+{
+    static std::function<void(int)> f;
+    return f;
+}
+std::function<void()> &chiusuraArchivi()
+{
+    static std::function<void()> f;
+    return f;
+}
+} // namespace
+
+void TerminaProgramma(int codice)
+{
+    if (sostituto()) {
+        sostituto()(codice);
+        // A replacement must not return; if it does, end anyway.
+    }
+    if (chiusuraArchivi())
+        chiusuraArchivi()();
+    std::fflush(nullptr);
+    _exit(codice);
+}
+
+void impostaTerminaProgramma(std::function<void(int)> nuovo)
+{
+    sostituto() = std::move(nuovo);
+}
+
+void registraChiusuraArchivi(std::function<void()> chiusura)
+{
+    chiusuraArchivi() = std::move(chiusura);
+}
