@@ -4,8 +4,7 @@
 
 namespace {
 
-QString testoStandard(int numero)
-{
+QString testoStandard(int numero) {
     using namespace NumeroErrore;
     static const QHash<int, QString> testi = {
         {OggettoNonImpostato, QStringLiteral("Variabile oggetto o variabile del blocco With non "
@@ -19,6 +18,11 @@ QString testoStandard(int numero)
         {FileNonTrovato, QStringLiteral("Impossibile trovare il file.")},
         {SpazioEsaurito, QStringLiteral("Spazio su disco insufficiente.")},
         {TabellaEsistente, QStringLiteral("La tabella esiste già.")},
+        {SolaLettura, QStringLiteral("Impossibile aggiornare. Il database o l'oggetto è di "
+                                     "sola lettura.")},
+        {CampoNonAggiornabile, QStringLiteral("Impossibile aggiornare il campo.")},
+        {OperazioneNonSupportata, QStringLiteral("Operazione non supportata per questo tipo "
+                                                 "di oggetto.")},
         {ErroreDiscoORete, QStringLiteral("Errore del disco o della rete.")},
         {PercorsoNonValido, QStringLiteral("Percorso non valido.")},
         {AperturaNegata, QStringLiteral("Impossibile aprire il file: è già in uso esclusivo "
@@ -55,12 +59,9 @@ QString testoStandard(int numero)
 ErroreDb::ErroreDb(int numero, QString descrizione)
     : m_numero(numero)
     , m_descrizione(std::move(descrizione))
-    , m_what(QStringLiteral("%1: %2").arg(m_numero).arg(m_descrizione).toStdString())
-{
-}
+    , m_what(QStringLiteral("%1: %2").arg(m_numero).arg(m_descrizione).toStdString()) {}
 
-ErroreDb ErroreDb::di(int numero, const QString &dettaglio)
-{
+ErroreDb ErroreDb::di(int numero, const QString &dettaglio) {
     QString testo = testoStandard(numero);
     if (!dettaglio.isEmpty())
         testo += QLatin1Char(' ') + dettaglio;

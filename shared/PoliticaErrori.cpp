@@ -1,0 +1,85 @@
+#include "PoliticaErrori.h"
+
+#include "TerminaProgramma.h"
+#include "ui/Attendere.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace PoliticaErrori {
+namespace {
+int g_contatore = 0;
+} // namespace
+
+bool erroreOccupato(int numero) {
+    using namespace NumeroErrore;
+    return numero == OggettoNonImpostato || numero == AperturaNegata || numero == RecordBloccato ||
+           numero == AccessoEsclusivoAltrui;
+}
+
+Risposta decidi(int numero, int n) {
+    if (n > LimiteErrori)
+        return Risposta::Termina;
+    if (n >= LimiteTentativi)
+        return Risposta::Salta;
+    return erroreOccupato(numero) ? Risposta::Riprova : Risposta::Salta;
+}
+
+int contatore() {
+    return g_contatore;
+}
+
+void impostaContatore(int valore) {
+    g_contatore = valore;
+}
+
+} // namespace PoliticaErrori
+
+namespace {
+bool conFinestre() {
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+} // namespace
+
+bool GestisciErrore(int numero, const QString &) {
+    using namespace PoliticaErrori;
+    impostaContatore(contatore() + 1);
+    const int n = contatore();
+    switch (decidi(numero, n)) {
+    case Risposta::Termina:
+        TerminaProgramma(1);
+    case Risposta::Salta:
+        if (n < LimiteTentativi)
+            impostaContatore(0); // a plain failure gives the next busy spell its full patience
+        return false;
+    case Risposta::Riprova:
+        break;
+    }
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    if (conFinestre() && !Attendere::visibile())
+        Attendere::mostra();
+    AttendiSecondi(PausaSecondi);
+    return true;
+}
+
+void AttendiSecondi(double secondi) {
+    // A monotonic clock: the wait is the same across midnight or a change of the time of day.
+    QElapsedTimer orologio;
+    orologio.start();
+    const qint64 attesaNs = qint64(secondi * 1e9);
+    do {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(500);
+    } while (orologio.nsecsElapsed() <= attesaNs);
+}
+
+void MostraAvvisoOccupato() {
+    if (!conFinestre())
+        return;
+    if (!Attendere::visibile())
+        Attendere::mostra();
+    Attendere::ridisegna();
+}

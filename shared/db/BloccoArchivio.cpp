@@ -1,0 +1,62 @@
+#include "BloccoArchivio.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace db {
+
+BloccoArchivio::~BloccoArchivio() {
+    rilascia();
+}
+
+BloccoArchivio::BloccoArchivio(BloccoArchivio &&altro) noexcept
+    : m_fd(std::exchange(altro.m_fd, -1)) {}
+
+BloccoArchivio &BloccoArchivio::operator=(BloccoArchivio &&altro) noexcept {
+    if (this != &altro) {
+        rilascia();
+        m_fd = std::exchange(altro.m_fd, -1);
+    }
+    return *this;
+}
+
+QString BloccoArchivio::percorsoSidecar(const QString &percorsoArchivio) {
+    const QFileInfo info(percorsoArchivio);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".ldb");
+}
+
+BloccoArchivio::Esito BloccoArchivio::prendi(const QString &percorsoArchivio, Modo modo) {
+    rilascia();
+    const QByteArray sidecar = percorsoSidecar(percorsoArchivio).toLocal8Bit();
+    int fd = ::open(sidecar.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && modo == Modo::Condiviso)
+        fd = ::open(sidecar.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Esito::NonDisponibile;
+
+    struct flock f {};
+    f.l_type = modo == Modo::Esclusivo ? F_WRLCK : F_RDLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = 0;
+    f.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &f) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return (e == EAGAIN || e == EACCES) ? Esito::Occupato : Esito::NonDisponibile;
+    }
+    m_fd = fd;
+    return Esito::Preso;
+}
+
+void BloccoArchivio::rilascia() {
+    if (m_fd >= 0) {
+        ::close(m_fd); // closing the description drops its lock
+        m_fd = -1;
+    }
+}
+
+} // namespace db

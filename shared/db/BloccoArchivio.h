@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// "Who holds the archive open": a lock on the sidecar file "<name>.ldb" beside the archive.
+// Every open handle holds it shared; compaction, restore and exclusive use hold it exclusively.
+// Open-file-description locks, so they work between processes and between handles of one
+// process alike, and go away with the handle even if the process dies.
+class BloccoArchivio {
+public:
+    enum class Modo { Condiviso, Esclusivo };
+    enum class Esito { Preso, Occupato, NonDisponibile };
+
+    BloccoArchivio() = default;
+    ~BloccoArchivio();
+    BloccoArchivio(BloccoArchivio &&altro) noexcept;
+    BloccoArchivio &operator=(BloccoArchivio &&altro) noexcept;
+    BloccoArchivio(const BloccoArchivio &) = delete;
+    BloccoArchivio &operator=(const BloccoArchivio &) = delete;
+
+    // Tries once, without waiting. NonDisponibile: the sidecar cannot be made or opened (a
+    // read-only folder); the archive is then used without the lock.
+    Esito prendi(const QString &percorsoArchivio, Modo modo);
+    void rilascia();
+
+    static QString percorsoSidecar(const QString &percorsoArchivio);
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace db

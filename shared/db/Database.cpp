@@ -1,0 +1,538 @@
+#include "Database.h"
+
+#include "Collazione.h"
+#include "Colonne.h"
+#include "Connessione.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <set>
+#include <unistd.h>
+
+namespace db {
+namespace {
+
+// Marks a file as one of our archives ("CTBR").
+constexpr int IdApplicazione = 0x43544252;
+// SQLite's own wait on a lock stays short: the program's retry policy does the waiting and
+// tells the user.
+constexpr int AttesaSqliteMs = 100;
+
+// Prefixes of the index names we store. Index names are per archive in SQLite and per table
+// in the program, so the table's name is part of the stored one.
+const QString PrefissoPrimario = QStringLiteral("pk|");
+const QString PrefissoIndice = QStringLiteral("ix|");
+
+std::set<Connessione *> &connessioniAperte() {
+    static std::set<Connessione *> s;
+    return s;
+}
+
+void verificaPercorsoEsistente(const QString &percorso) {
+    const QFileInfo info(percorso);
+    if (percorso.isEmpty() || !QFileInfo(info.path()).isDir())
+        throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
+    if (!info.exists())
+        throw ErroreDb::di(NumeroErrore::FileNonTrovato, percorso);
+    if (info.isDir() || !info.isReadable())
+        throw ErroreDb::di(NumeroErrore::AperturaNegata, percorso);
+}
+
+ConnessionePtr apriSqlite(const QString &percorso, int flag) {
+    sqlite3 *grezza = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(percorso).constData(), &grezza,
+                                   flag | SQLITE_OPEN_NOMUTEX, nullptr);
+    ConnessionePtr c(grezza);
+    if (rc != SQLITE_OK)
+        throw ErroreDb::di(NumeroErrore::AperturaNegata, percorso);
+    sqlite3_extended_result_codes(c.get(), 1);
+    sqlite3_busy_timeout(c.get(), AttesaSqliteMs);
+    registraFunzioni(c.get());
+    return c;
+}
+
+// Refuses any file that is not one of our archives, without writing to it.
+void verificaNostroArchivio(sqlite3 *c, const QString &percorso) {
+    QVariant id;
+    try {
+        id = valoreSingolo(c, QStringLiteral("PRAGMA application_id"));
+    } catch (const ErroreDb &e) {
+        if (e.numero() == NumeroErrore::RecordBloccato)
+            throw;
+        throw ErroreDb::di(NumeroErrore::FormatoNonRiconosciuto, percorso);
+    }
+    if (id.toLongLong() != IdApplicazione)
+        throw ErroreDb::di(NumeroErrore::FormatoNonRiconosciuto, percorso);
+}
+
+std::shared_ptr<Connessione> nuovaConnessione(const QString &percorso, ConnessionePtr sqlite,
+                                              BloccoArchivio blocco) {
+    auto c = std::make_shared<Connessione>();
+    c->sqlite = std::move(sqlite);
+    c->blocco = std::move(blocco);
+    c->percorso = percorso;
+    connessioniAperte().insert(c.get());
+    return c;
+}
+
+BloccoArchivio bloccoCondiviso(const QString &percorso) {
+    BloccoArchivio b;
+    if (b.prendi(percorso, BloccoArchivio::Modo::Condiviso) == BloccoArchivio::Esito::Occupato)
+        throw ErroreDb::di(NumeroErrore::AccessoEsclusivoAltrui, percorso);
+    return b;
+}
+
+bool esisteTabella(sqlite3 *c, const QString &nome) {
+    return valoreSingolo(c,
+                         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                        "name = ? COLLATE NOCASE"),
+                         {nome})
+        .isValid();
+}
+
+QString nomeTabellaMemorizzato(sqlite3 *c, const QString &nome) {
+    const QVariant v = valoreSingolo(c,
+                                     QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                                    "'table' AND name = ? COLLATE NOCASE"),
+                                     {nome});
+    if (!v.isValid())
+        throw ErroreDb::di(NumeroErrore::TabellaNonTrovata, nome);
+    return v.toString();
+}
+
+DefinizioneTabella leggiDefinizione(sqlite3 *c, const QString &richiesto) {
+    DefinizioneTabella def;
+    def.nome = nomeTabellaMemorizzato(c, richiesto);
+    {
+        Istruzione info(c, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
+        info.lega(1, def.nome);
+        while (info.passo()) {
+            const QString nome = info.valoreGrezzo(0).toString();
+            auto campo = campoDaDichiarazione(nome, info.valoreGrezzo(1).toString(),
+                                              info.valoreGrezzo(2).toInt() == 1);
+            if (!campo) {
+                campo = DefinizioneCampo{};
+                campo->nome = nome;
+                campo->tipo = TipoCampo::Memo;
+                campo->consentiLunghezzaZero = true;
+            }
+            def.campi.append(*campo);
+        }
+    }
+    Istruzione indici(c, QStringLiteral("SELECT l.name, l.\"unique\", i.name FROM "
+                                        "pragma_index_list(?) AS l, pragma_index_info(l.name) "
+                                        "AS i ORDER BY l.seq DESC"));
+    indici.lega(1, def.nome);
+    while (indici.passo()) {
+        const QString memorizzato = indici.valoreGrezzo(0).toString();
+        const bool primario = memorizzato.startsWith(PrefissoPrimario);
+        if (!primario && !memorizzato.startsWith(PrefissoIndice))
+            continue; // one of the engine's own
+        DefinizioneIndice ind;
+        ind.nome = memorizzato.section(QLatin1Char('|'), 2);
+        ind.campo = indici.valoreGrezzo(2).toString();
+        ind.primario = primario;
+        ind.univoco = indici.valoreGrezzo(1).toInt() == 1;
+        def.indici.append(ind);
+    }
+    return def;
+}
+
+} // namespace
+
+// --- Connessione ---
+
+Connessione::~Connessione() {
+    chiudi();
+}
+
+sqlite3 *Connessione::handle() const {
+    if (!sqlite)
+        throw ErroreDb::di(NumeroErrore::OggettoNonImpostato);
+    return sqlite.get();
+}
+
+void Connessione::chiudi() {
+    if (sqlite) {
+        sqlite.reset();
+        connessioniAperte().erase(this);
+    }
+    blocco.rilascia();
+}
+
+const DefinizioneTabella &Connessione::definizione(const QString &tabella) {
+    const QString chiave = tabella.toLower();
+    auto it = definizioni.find(chiave);
+    if (it == definizioni.end())
+        it = definizioni.insert(chiave, leggiDefinizione(handle(), tabella));
+    return *it;
+}
+
+void Connessione::dimenticaDefinizione(const QString &tabella) {
+    definizioni.remove(tabella.toLower());
+}
+
+// --- Database ---
+
+Database::Database(std::shared_ptr<Connessione> c)
+    : m_c(std::move(c)) {}
+
+Database Database::apri(const QString &percorso) {
+    verificaPercorsoEsistente(percorso);
+    BloccoArchivio blocco = bloccoCondiviso(percorso);
+    ConnessionePtr sqlite = apriSqlite(percorso, SQLITE_OPEN_READWRITE);
+    verificaNostroArchivio(sqlite.get(), percorso);
+    return Database(nuovaConnessione(percorso, std::move(sqlite), std::move(blocco)));
+}
+
+Database Database::crea(const QString &percorso) {
+    const QFileInfo info(percorso);
+    if (percorso.isEmpty() || !QFileInfo(info.path()).isDir())
+        throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
+    // O_EXCL: two copies creating the same archive at once cannot both believe they made it.
+    const int fd = ::open(QFile::encodeName(percorso).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            throw ErroreDb::di(NumeroErrore::DatabaseEsistente, percorso);
+        if (errno == ENOSPC)
+            throw ErroreDb::di(NumeroErrore::SpazioEsaurito, percorso);
+        throw ErroreDb::di(NumeroErrore::AperturaNegata, percorso);
+    }
+    ::close(fd);
+    try {
+        BloccoArchivio blocco = bloccoCondiviso(percorso);
+        ConnessionePtr sqlite = apriSqlite(percorso, SQLITE_OPEN_READWRITE);
+        eseguiSql(sqlite.get(), QStringLiteral("PRAGMA journal_mode = DELETE"));
+        eseguiSql(sqlite.get(), QStringLiteral("PRAGMA application_id = %1").arg(IdApplicazione));
+        return Database(nuovaConnessione(percorso, std::move(sqlite), std::move(blocco)));
+    } catch (const ErroreDb &) {
+        QFile::remove(percorso); // only the empty file we made ourselves
+        throw;
+    }
+}
+
+bool Database::impostato() const {
+    return m_c && m_c->aperta();
+}
+
+Connessione &Database::connessione() const {
+    if (!m_c || !m_c->aperta())
+        throw ErroreDb::di(NumeroErrore::OggettoNonImpostato);
+    return *m_c;
+}
+
+const QString &Database::percorso() const {
+    return connessione().percorso;
+}
+
+void Database::chiudi() {
+    connessione().chiudi();
+    m_c.reset();
+}
+
+Recordset Database::apriRecordset(const QString &sql, const QVariantList &valori) {
+    Connessione &c = connessione();
+    auto d = std::make_shared<DatiRecordset>();
+    d->connessione = m_c;
+    Istruzione ist(c.handle(), sql);
+    ist.legaTutti(valori);
+    const int n = ist.colonne();
+    for (int i = 0; i < n; ++i) {
+        d->nomi.append(ist.nomeColonna(i));
+        d->campi.push_back(campoDaDichiarazione(ist.nomeColonna(i), ist.tipoDichiarato(i), false));
+    }
+    while (ist.passo()) {
+        Riga r;
+        r.valori.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const QVariant grezzo = ist.valoreGrezzo(i);
+            r.valori.push_back(d->campi[size_t(i)] ? valoreLetto(d->campi[size_t(i)]->tipo, grezzo)
+                                                   : grezzo);
+        }
+        d->righe.push_back(std::move(r));
+    }
+    d->posizione = 0;
+    return Recordset(d);
+}
+
+namespace {
+
+void caricaRighe(DatiRecordset &d, sqlite3 *c, const QString &sql, const QVariantList &valori) {
+    Istruzione ist(c, sql);
+    ist.legaTutti(valori);
+    d.righe.clear();
+    const int n = int(d.campi.size());
+    while (ist.passo()) {
+        Riga r;
+        r.rowid = ist.valoreGrezzo(0).toLongLong();
+        r.valori.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            r.valori.push_back(valoreLetto(d.campi[size_t(i)]->tipo, ist.valoreGrezzo(i + 1)));
+        d.righe.push_back(std::move(r));
+    }
+    d.posizione = 0;
+}
+
+std::shared_ptr<DatiRecordset> datiTabella(const std::shared_ptr<Connessione> &c,
+                                           const QString &tabella, DatiRecordset::Tipo tipo) {
+    const DefinizioneTabella &def = c->definizione(tabella);
+    auto d = std::make_shared<DatiRecordset>();
+    d->connessione = c;
+    d->tipo = tipo;
+    d->tabella = def.nome;
+    for (const auto &campo : def.campi) {
+        d->nomi.append(campo.nome);
+        d->campi.push_back(campo);
+    }
+    return d;
+}
+
+} // namespace
+
+QString selezioneTabella(const DatiRecordset &d) {
+    QStringList colonne{QStringLiteral("rowid")};
+    for (const auto &n : d.nomi)
+        colonne.append(identificatore(n));
+    return QStringLiteral("SELECT %1 FROM %2")
+        .arg(colonne.join(QLatin1String(", ")), identificatore(d.tabella));
+}
+
+Recordset Database::apriTabella(const QString &tabella, const QString &condizione,
+                                const QVariantList &valori, const QString &ordine) {
+    Connessione &c = connessione();
+    auto d = datiTabella(m_c, tabella, DatiRecordset::Tipo::Dinamico);
+    QString sql = selezioneTabella(*d);
+    if (!condizione.isEmpty())
+        sql += QLatin1Char(' ') + condizione;
+    if (!ordine.isEmpty())
+        sql += QLatin1Char(' ') + ordine;
+    caricaRighe(*d, c.handle(), sql, valori);
+    return Recordset(d);
+}
+
+Recordset Database::apriTabellaDiretta(const QString &tabella) {
+    connessione();
+    auto d = datiTabella(m_c, tabella, DatiRecordset::Tipo::Tabella);
+    d->righeCaricate = false;
+    return Recordset(d);
+}
+
+int Database::esegui(const QString &sql, const QVariantList &valori) {
+    sqlite3 *h = connessione().handle();
+    TransazioneScrittura t(h);
+    eseguiSql(h, sql, valori);
+    const int cambiate = sqlite3_changes(h);
+    t.conferma();
+    return cambiate;
+}
+
+void Database::creaTabella(const QString &nome, const DefinizioneCampo &primoCampo) {
+    Connessione &c = connessione();
+    sqlite3 *h = c.handle();
+    TransazioneScrittura t(h);
+    if (esisteTabella(h, nome))
+        throw ErroreDb::di(NumeroErrore::TabellaEsistente, nome);
+    eseguiSql(h, QStringLiteral("CREATE TABLE %1 (%2)")
+                     .arg(identificatore(nome), dichiarazioneColonna(primoCampo)));
+    t.conferma();
+    c.dimenticaDefinizione(nome);
+}
+
+void Database::aggiungiCampo(const QString &tabella, const DefinizioneCampo &campo) {
+    Connessione &c = connessione();
+    sqlite3 *h = c.handle();
+    c.dimenticaDefinizione(tabella);
+    const DefinizioneTabella def = leggiDefinizione(h, tabella);
+    if (def.campo(campo.nome))
+        throw ErroreDb::di(NumeroErrore::CampoDuplicato, campo.nome);
+    if (campo.contatore)
+        throw ErroreDb::di(NumeroErrore::OperazioneNonSupportata, campo.nome);
+    TransazioneScrittura t(h);
+    eseguiSql(h, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                     .arg(identificatore(def.nome), dichiarazioneColonna(campo)));
+    t.conferma();
+}
+
+void Database::aggiungiIndice(const QString &tabella, const DefinizioneIndice &indice) {
+    Connessione &c = connessione();
+    sqlite3 *h = c.handle();
+    c.dimenticaDefinizione(tabella);
+    const DefinizioneTabella def = leggiDefinizione(h, tabella);
+    if (def.indice(indice.nome))
+        throw ErroreDb::di(NumeroErrore::IndiceEsistente, indice.nome);
+    const auto campo = def.campo(indice.campo);
+    if (!campo)
+        throw ErroreDb::di(NumeroErrore::CampoNonTrovato, indice.campo);
+    if (indice.primario) {
+        for (const auto &esistente : def.indici)
+            if (esistente.primario)
+                throw ErroreDb::di(NumeroErrore::ChiavePrimariaEsistente, def.nome);
+    }
+    const QString memorizzato = (indice.primario ? PrefissoPrimario : PrefissoIndice) + def.nome +
+                                QLatin1Char('|') + indice.nome;
+    // The counter column is SQLite's own row key, already unique and indexed: the index is
+    // kept as an empty partial index, so it has its name, column and flags and costs nothing.
+    const bool suContatore = campo->contatore;
+    const QString sql =
+        QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
+            .arg(indice.univoco || indice.primario ? QStringLiteral("UNIQUE ") : QString(),
+                 identificatore(memorizzato), identificatore(def.nome), identificatore(campo->nome),
+                 suContatore ? QStringLiteral(" WHERE 0") : QString());
+    TransazioneScrittura t(h);
+    eseguiSql(h, sql);
+    t.conferma();
+}
+
+DefinizioneTabella Database::tabella(const QString &nome) const {
+    return leggiDefinizione(connessione().handle(), nome);
+}
+
+QStringList Database::tabelle() const {
+    QStringList nomi;
+    Istruzione ist(connessione().handle(),
+                   QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                  "NOT LIKE 'sqlite%' ORDER BY rowid"));
+    while (ist.passo())
+        nomi.append(ist.valoreGrezzo(0).toString());
+    return nomi;
+}
+
+QString Database::verificaIntegrita() const {
+    return valoreSingolo(connessione().handle(), QStringLiteral("PRAGMA integrity_check"))
+        .toString();
+}
+
+// --- Whole-file operations ---
+
+namespace {
+
+QString nomeTemporaneo(const QString &destinazione) {
+    const QFileInfo info(destinazione);
+    return info.path() + QStringLiteral("/.") + info.fileName() +
+           QStringLiteral(".%1.tmp").arg(::getpid());
+}
+
+void sincronizzaFile(const QString &percorso) {
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void sincronizzaCartella(const QString &cartella) {
+    const int fd =
+        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Moves the finished temporary file into place; without sovrascrivi an existing destination
+// is never replaced.
+void mettiAlPosto(const QString &temporaneo, const QString &destinazione, bool sovrascrivi) {
+    sincronizzaFile(temporaneo);
+    const QByteArray da = QFile::encodeName(temporaneo);
+    const QByteArray a = QFile::encodeName(destinazione);
+    const int rc = sovrascrivi ? ::rename(da.constData(), a.constData())
+                               : ::renameat2(AT_FDCWD, da.constData(), AT_FDCWD, a.constData(),
+                                             RENAME_NOREPLACE);
+    if (rc != 0) {
+        const int e = errno;
+        QFile::remove(temporaneo);
+        throw ErroreDb::di(e == EEXIST ? NumeroErrore::DatabaseEsistente
+                                       : NumeroErrore::ErroreDiscoORete,
+                           destinazione);
+    }
+    sincronizzaCartella(QFileInfo(destinazione).path());
+}
+
+void verificaDestinazione(const QString &destinazione, bool sovrascrivi) {
+    const QFileInfo info(destinazione);
+    if (destinazione.isEmpty() || !QFileInfo(info.path()).isDir())
+        throw ErroreDb::di(NumeroErrore::PercorsoNonValido, destinazione);
+    if (!sovrascrivi && info.exists())
+        throw ErroreDb::di(NumeroErrore::DatabaseEsistente, destinazione);
+}
+
+} // namespace
+
+void compattaArchivio(const QString &sorgente, const QString &destinazione) {
+    verificaPercorsoEsistente(sorgente);
+    verificaDestinazione(destinazione, false);
+    BloccoArchivio esclusivo;
+    if (esclusivo.prendi(sorgente, BloccoArchivio::Modo::Esclusivo) != BloccoArchivio::Esito::Preso)
+        throw ErroreDb::di(NumeroErrore::ArchivioInUso, sorgente);
+    ConnessionePtr c = apriSqlite(sorgente, SQLITE_OPEN_READWRITE);
+    verificaNostroArchivio(c.get(), sorgente);
+    const QString temporaneo = nomeTemporaneo(destinazione);
+    QFile::remove(temporaneo);
+    try {
+        eseguiSql(c.get(), QStringLiteral("VACUUM INTO ?"), {temporaneo});
+    } catch (const ErroreDb &) {
+        QFile::remove(temporaneo);
+        throw;
+    }
+    c.reset();
+    mettiAlPosto(temporaneo, destinazione, false);
+}
+
+void copiaArchivio(const QString &sorgente, const QString &destinazione, bool sovrascrivi) {
+    verificaPercorsoEsistente(sorgente);
+    verificaDestinazione(destinazione, sovrascrivi);
+    BloccoArchivio blocco = bloccoCondiviso(sorgente);
+    ConnessionePtr da = apriSqlite(sorgente, SQLITE_OPEN_READONLY);
+    verificaNostroArchivio(da.get(), sorgente);
+    const QString temporaneo = nomeTemporaneo(destinazione);
+    QFile::remove(temporaneo);
+    {
+        ConnessionePtr a = apriSqlite(temporaneo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        sqlite3_backup *copia = sqlite3_backup_init(a.get(), "main", da.get(), "main");
+        if (!copia) {
+            const ErroreDb e = erroreSqlite(a.get(), sqlite3_errcode(a.get()));
+            a.reset();
+            QFile::remove(temporaneo);
+            throw e;
+        }
+        // One step copies every page under one read lock: the copy is one consistent moment.
+        const int rc = sqlite3_backup_step(copia, -1);
+        sqlite3_backup_finish(copia);
+        if (rc != SQLITE_DONE) {
+            a.reset();
+            QFile::remove(temporaneo);
+            throw erroreSqlite(nullptr, rc);
+        }
+    }
+    mettiAlPosto(temporaneo, destinazione, sovrascrivi);
+}
+
+void chiudiTuttiGliArchivi() {
+    const auto aperte = connessioniAperte();
+    for (Connessione *c : aperte)
+        c->chiudi();
+}
+
+// --- DefinizioneTabella ---
+
+std::optional<DefinizioneCampo> DefinizioneTabella::campo(const QString &nomeCampo) const {
+    for (const auto &c : campi)
+        if (confrontaTesti(c.nome, nomeCampo) == 0)
+            return c;
+    return std::nullopt;
+}
+
+std::optional<DefinizioneIndice> DefinizioneTabella::indice(const QString &nomeIndice) const {
+    for (const auto &i : indici)
+        if (confrontaTesti(i.nome, nomeIndice) == 0)
+            return i;
+    return std::nullopt;
+}
+
+} // namespace db

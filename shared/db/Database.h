@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Definizioni.h"
+#include "Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+namespace db {
+
+struct Connessione;
+
+// One open archive. A default-constructed handle is "not set": every call on it fails with 91,
+// as does every call after chiudi(). Copies share the same open archive.
+class Database {
+public:
+    Database() = default;
+
+    // Opens an existing archive, shared, for reading and writing. Never creates a file.
+    // 3024 missing file, 3044 missing folder, 3051 no access, 3343 not one of our archives,
+    // 3356 held exclusively by someone else, 3260 busy.
+    static Database apri(const QString &percorso);
+
+    // Creates a new, empty archive and opens it. 3204 when a file already stands there.
+    static Database crea(const QString &percorso);
+
+    bool impostato() const;
+    const QString &percorso() const;
+    void chiudi();
+
+    // Read-only rows of any SELECT, with bound values for every '?'.
+    Recordset apriRecordset(const QString &sql, const QVariantList &valori = {});
+
+    // Updatable rows of one table: "WHERE ..." and "ORDER BY ..." parts are optional.
+    Recordset apriTabella(const QString &tabella, const QString &condizione = {},
+                          const QVariantList &valori = {}, const QString &ordine = {});
+
+    // The table itself, for seeking on one of its indexes (see Recordset::impostaIndice).
+    Recordset apriTabellaDiretta(const QString &tabella);
+
+    // Runs one INSERT, UPDATE or DELETE in its own write transaction; answers the rows changed.
+    int esegui(const QString &sql, const QVariantList &valori = {});
+
+    // Data definition. Each call is one step that fails on its own:
+    // 3010 table exists, 3191 field exists, 3284 index exists, 3283 primary key exists,
+    // 3022 rows break a unique index, 3078 no such table, 3265 no such field.
+    void creaTabella(const QString &nome, const DefinizioneCampo &primoCampo);
+    void aggiungiCampo(const QString &tabella, const DefinizioneCampo &campo);
+    void aggiungiIndice(const QString &tabella, const DefinizioneIndice &indice);
+    DefinizioneTabella tabella(const QString &nome) const;
+    QStringList tabelle() const;
+
+    // "ok" when the archive's structure is sound.
+    QString verificaIntegrita() const;
+
+private:
+    explicit Database(std::shared_ptr<Connessione> c);
+    Connessione &connessione() const;
+    std::shared_ptr<Connessione> m_c;
+};
+
+// Compacts an archive into a new file. 3196 while anyone holds the source open; 3204 when the
+// destination exists. The destination appears whole or not at all.
+void compattaArchivio(const QString &sorgente, const QString &destinazione);
+
+// A consistent copy of an archive that others may be writing, taken through SQLite's backup
+// interface. With sovrascrivi the copy replaces an existing destination, only once complete.
+void copiaArchivio(const QString &sorgente, const QString &destinazione, bool sovrascrivi);
+
+// Closes every archive this process holds open (used when the program ends at once).
+void chiudiTuttiGliArchivi();
+
+} // namespace db

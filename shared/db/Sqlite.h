@@ -1,0 +1,74 @@
+#pragma once
+
+// Thin owners of SQLite handles, and the translation of SQLite's failures into the program's
+// error numbers. Only the archive engine includes this header.
+
+#include "ErroreDb.h"
+
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <sqlite3.h>
+
+namespace db {
+
+struct ChiudiConnessione {
+    void operator()(sqlite3 *c) const noexcept { sqlite3_close_v2(c); }
+};
+using ConnessionePtr = std::unique_ptr<sqlite3, ChiudiConnessione>;
+
+// The error for a failed SQLite call on a connection.
+ErroreDb erroreSqlite(sqlite3 *connessione, int codice);
+
+// One prepared statement; finalized when the object goes.
+class Istruzione {
+public:
+    Istruzione(sqlite3 *connessione, const QString &sql);
+    ~Istruzione();
+    Istruzione(const Istruzione &) = delete;
+    Istruzione &operator=(const Istruzione &) = delete;
+
+    void lega(int posizione, const QVariant &valore); // positions from 1
+    void legaTutti(const QVariantList &valori);
+
+    // Runs to the next row: true with a row, false when done.
+    bool passo();
+    // Runs a statement that returns no rows.
+    void esegui();
+
+    int colonne() const;
+    QString nomeColonna(int i) const;
+    QString tipoDichiarato(int i) const;
+    QVariant valoreGrezzo(int i) const;
+    sqlite3_stmt *handle() const { return m_stmt; }
+
+private:
+    sqlite3 *m_connessione;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// Runs one statement without results.
+void eseguiSql(sqlite3 *connessione, const QString &sql, const QVariantList &valori = {});
+
+// The first column of the first row, or an invalid value when there is none.
+QVariant valoreSingolo(sqlite3 *connessione, const QString &sql, const QVariantList &valori = {});
+
+// A double-quoted SQL identifier.
+QString identificatore(const QString &nome);
+
+// A write transaction that rolls back unless committed.
+class TransazioneScrittura {
+public:
+    explicit TransazioneScrittura(sqlite3 *connessione);
+    ~TransazioneScrittura();
+    TransazioneScrittura(const TransazioneScrittura &) = delete;
+    TransazioneScrittura &operator=(const TransazioneScrittura &) = delete;
+    void conferma();
+
+private:
+    sqlite3 *m_connessione;
+    bool m_aperta = true;
+};
+
+} // namespace db

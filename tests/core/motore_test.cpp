@@ -1,0 +1,149 @@
+#include "shared/db/Database.h"
+#include "support/ArchivioTemporaneo.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+using db::Database;
+using db::Recordset;
+
+namespace {
+
+class Motore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        percorso = dir.percorso(QStringLiteral("Archivio.mdb"));
+        creaArchivioCompleto(percorso);
+    }
+
+    qint64 aggiungiMovimento(Database &archivio, const QString &descrizione, const QString &tipo,
+                             double dare) {
+        Recordset rs = archivio.apriTabella(QStringLiteral("TabellaMovimenti"),
+                                            QStringLiteral("WHERE Indice = ?"), {0});
+        rs.aggiungiNuovo();
+        rs.impostaCampo(QStringLiteral("Data"), QDate(2024, 3, 5));
+        rs.impostaCampo(QStringLiteral("Descrizione"), descrizione);
+        rs.impostaCampo(QStringLiteral("Tipo"), tipo);
+        rs.impostaCampo(QStringLiteral("Dare"), dare);
+        rs.aggiorna();
+        return rs.ultimoModificato();
+    }
+
+    CartellaTemporanea dir;
+    QString percorso;
+};
+
+TEST_F(Motore, AddedRowReadsBackWithItsTypes) {
+    Database archivio = Database::apri(percorso);
+    const qint64 indice =
+        aggiungiMovimento(archivio, QStringLiteral("l'amico"), QStringLiteral("CASSA"), 12.5);
+    EXPECT_EQ(indice, 1);
+    Recordset rs = archivio.apriTabella(QStringLiteral("tabellamovimenti"),
+                                        QStringLiteral("WHERE Indice = ?"), {indice});
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.campo(QStringLiteral("descrizione")).toString(), QStringLiteral("l'amico"));
+    EXPECT_EQ(rs.campo(QStringLiteral("Data")).toDate(), QDate(2024, 3, 5));
+    EXPECT_DOUBLE_EQ(rs.campo(QStringLiteral("Dare")).toDouble(), 12.5);
+    EXPECT_TRUE(rs.campo(QStringLiteral("Avere")).isNull());
+    EXPECT_TRUE(rs.campo(QStringLiteral("DataCompetenza")).isNull());
+    EXPECT_EQ(rs.campo(QStringLiteral("Nascosto")), QVariant(false));
+}
+
+TEST_F(Motore, EditDeleteAndCountersNeverReused) {
+    Database archivio = Database::apri(percorso);
+    aggiungiMovimento(archivio, QStringLiteral("a"), QStringLiteral("CASSA"), 1);
+    const qint64 secondo =
+        aggiungiMovimento(archivio, QStringLiteral("b"), QStringLiteral("CASSA"), 2);
+    Recordset rs = archivio.apriTabella(QStringLiteral("TabellaMovimenti"),
+                                        QStringLiteral("WHERE Indice = ?"), {secondo});
+    rs.modifica();
+    rs.impostaCampo(QStringLiteral("Nascosto"), true);
+    rs.aggiorna();
+    EXPECT_EQ(rs.campo(QStringLiteral("Nascosto")), QVariant(true));
+    rs.elimina();
+    EXPECT_EQ(aggiungiMovimento(archivio, QStringLiteral("c"), QStringLiteral("CASSA"), 3), 3);
+    EXPECT_EQ(archivio.apriRecordset(QStringLiteral("SELECT COUNT(*) FROM TabellaMovimenti"))
+                  .campo(QStringLiteral("COUNT(*)"))
+                  .toInt(),
+              2);
+}
+
+TEST_F(Motore, TextComparisonsIgnoreCaseAccentsIncluded) {
+    Database archivio = Database::apri(percorso);
+    aggiungiMovimento(archivio, QStringLiteral("Caffè"), QStringLiteral("CASSA"), 1);
+    aggiungiMovimento(archivio, QStringLiteral("CAFFÈ"), QStringLiteral("cassa"), 1);
+    aggiungiMovimento(archivio, QStringLiteral("Pane"), QStringLiteral("Banca"), 1);
+    auto conta = [&](const QString &sql, const QVariantList &valori) {
+        Recordset rs = archivio.apriRecordset(sql, valori);
+        return rs.campo(QStringLiteral("n")).toInt();
+    };
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) AS n FROM TabellaMovimenti WHERE Descrizione = ?"),
+              {QStringLiteral("caffè")}),
+        2);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) AS n FROM TabellaMovimenti WHERE Descrizione LIKE ?"),
+              {QStringLiteral("%FÈ")}),
+        2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) AS n FROM (SELECT Tipo FROM TabellaMovimenti "
+                                   "GROUP BY Tipo)"),
+                    {}),
+              2);
+    Recordset rs = archivio.apriTabella(QStringLiteral("TabellaMovimenti"), {}, {},
+                                        QStringLiteral("ORDER BY Descrizione"));
+    EXPECT_TRUE(rs.trovaPrimo(QStringLiteral("Descrizione"), QStringLiteral("pa*")));
+    EXPECT_EQ(rs.campo(QStringLiteral("Descrizione")).toString(), QStringLiteral("Pane"));
+    EXPECT_FALSE(rs.trovaPrimo(QStringLiteral("Descrizione"), QStringLiteral("zz*")));
+    EXPECT_TRUE(rs.nessunaCorrispondenza());
+}
+
+TEST_F(Motore, SeekOnKeyIndexIgnoresCaseAndEmptyTextStaysEmpty) {
+    Database archivio = Database::apri(percorso);
+    Recordset rs = archivio.apriTabellaDiretta(QStringLiteral("Variabili"));
+    rs.impostaIndice(QStringLiteral("NomeVarInd"));
+    rs.cerca(QStringLiteral("Chiave"));
+    EXPECT_TRUE(rs.nessunaCorrispondenza());
+    rs.aggiungiNuovo();
+    rs.impostaCampo(QStringLiteral("NomeVar"), QStringLiteral("Chiave"));
+    rs.impostaCampo(QStringLiteral("ValoreStringa"), QString(""));
+    rs.aggiorna();
+    rs.cerca(QStringLiteral("CHIAVE"));
+    ASSERT_FALSE(rs.nessunaCorrispondenza());
+    const QVariant valore = rs.campo(QStringLiteral("ValoreStringa"));
+    EXPECT_FALSE(valore.isNull());
+    EXPECT_EQ(valore.toString(), QString());
+}
+
+TEST_F(Motore, LongBinaryInPieces) {
+    Database archivio = Database::apri(percorso);
+    Recordset rs = archivio.apriTabella(QStringLiteral("Configurazioni"));
+    rs.aggiungiNuovo();
+    QByteArray atteso;
+    for (int i = 0; i < 5000; ++i)
+        atteso.append(char(i * 7));
+    for (int i = 0; i < atteso.size(); i += 2048)
+        rs.aggiungiBlocco(QStringLiteral("Logo"), atteso.mid(i, 2048));
+    rs.aggiorna();
+    Recordset letto = archivio.apriTabella(QStringLiteral("Configurazioni"));
+    ASSERT_EQ(letto.dimensioneCampo(QStringLiteral("Logo")), 5000);
+    QByteArray ricomposto;
+    for (qint64 i = 0; i < 5000; i += 2048)
+        ricomposto += letto.leggiBlocco(QStringLiteral("Logo"), i, 2048);
+    EXPECT_EQ(ricomposto, atteso);
+}
+
+TEST_F(Motore, CompactionKeepsRowsAndCounters) {
+    {
+        Database archivio = Database::apri(percorso);
+        for (int i = 0; i < 5; ++i)
+            aggiungiMovimento(archivio, QStringLiteral("m%1").arg(i), QStringLiteral("CASSA"), i);
+        archivio.esegui(QStringLiteral("DELETE FROM TabellaMovimenti WHERE Indice = ?"), {5});
+    }
+    const QString compatto = dir.percorso(QStringLiteral("compatto.mdb"));
+    db::compattaArchivio(percorso, compatto);
+    Database archivio = Database::apri(compatto);
+    EXPECT_EQ(archivio.verificaIntegrita(), QStringLiteral("ok"));
+    EXPECT_EQ(aggiungiMovimento(archivio, QStringLiteral("nuovo"), QStringLiteral("CASSA"), 1), 6);
+}
+
+} // namespace

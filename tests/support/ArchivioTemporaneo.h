@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary folder for archives and other files of one test; removed with the object.
+class CartellaTemporanea {
+public:
+    CartellaTemporanea() { m_dir.setAutoRemove(true); }
+    QString percorso(const QString &nome) const { return m_dir.filePath(nome); }
+    QString cartella() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Creates a new archive with the whole schema at `percorso`.
+void creaArchivioCompleto(const QString &percorso);
+
+// Writes raw bytes to a file, replacing it.
+void scriviFile(const QString &percorso, const QByteArray &contenuto);
+QByteArray leggiFile(const QString &percorso);
