@@ -9,40 +9,50 @@ using db::TipoCampo;
 
 namespace {
 
-DefinizioneCampo contatore(const QString &nome) {
+DefinizioneCampo contatore(const QString &nome)
+{
     return {nome, TipoCampo::Lungo, 0, true, false};
 }
-DefinizioneCampo testo(const QString &nome, int dimensione, bool consentiVuoto = true) {
+DefinizioneCampo testo(const QString &nome, int dimensione, bool consentiVuoto = true)
+{
     return {nome, TipoCampo::Testo, dimensione, false, consentiVuoto};
 }
-DefinizioneCampo memo(const QString &nome) {
+DefinizioneCampo memo(const QString &nome)
+{
     return {nome, TipoCampo::Memo, 0, false, true};
 }
-DefinizioneCampo di(const QString &nome, TipoCampo tipo) {
+DefinizioneCampo di(const QString &nome, TipoCampo tipo)
+{
     return {nome, tipo, 0, false, false};
 }
-DefinizioneIndice chiavePrimaria(const QString &nome, const QString &campo) {
+DefinizioneIndice chiavePrimaria(const QString &nome, const QString &campo)
+{
     return {nome, campo, true, true};
 }
-DefinizioneIndice univoco(const QString &nome, const QString &campo) {
+DefinizioneIndice univoco(const QString &nome, const QString &campo)
+{
     return {nome, campo, false, true};
 }
-DefinizioneIndice semplice(const QString &nome, const QString &campo) {
+DefinizioneIndice semplice(const QString &nome, const QString &campo)
+{
     return {nome, campo, false, false};
 }
 
-QList<DefinizioneCampo> testi(const QStringList &nomi, int dimensione) {
+QList<DefinizioneCampo> testi(const QStringList &nomi, int dimensione)
+{
     QList<DefinizioneCampo> campi;
     for (const auto &n : nomi)
         campi.append(testo(n, dimensione));
     return campi;
 }
 
-QString s(const char *t) {
+QString s(const char *t)
+{
     return QString::fromUtf8(t);
 }
 
-db::DefinizioneTabella configurazioni() {
+db::DefinizioneTabella configurazioni()
+{
     QList<DefinizioneCampo> c{contatore(s("Indice"))};
     c +=
         testi({s("RagSociale"), s("Indirizzo"), s("Cap"), s("Comune"), s("Provincia"), s("Piva"),
@@ -64,20 +74,23 @@ db::DefinizioneTabella configurazioni() {
     return {s("Configurazioni"), c, {chiavePrimaria(s("PrimaryKey"), s("Indice"))}};
 }
 
-db::DefinizioneTabella versione() {
+db::DefinizioneTabella versione()
+{
     return {s("TabellaVersione"),
             {contatore(s("Indice")), testo(s("Versione"), 200)},
             {chiavePrimaria(s("PrimaryKey"), s("Indice"))}};
 }
 
-db::DefinizioneTabella stampa() {
+db::DefinizioneTabella stampa()
+{
     return {s("Stampa"),
             {contatore(s("Indice")), testo(s("Descrizione"), 200),
              di(s("IndiceRif"), TipoCampo::Lungo), memo(s("DescrizioneMemo"))},
             {univoco(s("Primario"), s("Indice")), semplice(s("Secondario"), s("IndiceRif"))}};
 }
 
-db::DefinizioneTabella stampa2() {
+db::DefinizioneTabella stampa2()
+{
     QList<DefinizioneCampo> c{contatore(s("Indice"))};
     c += testi({s("Des1"), s("Des2"), s("Des3"), s("Des4"), s("Des5"), s("Des6")}, 250);
     c += {di(s("IndiceRif"), TipoCampo::Lungo), di(s("Grassetto"), TipoCampo::Lungo)};
@@ -88,13 +101,15 @@ db::DefinizioneTabella stampa2() {
             {univoco(s("Primario"), s("Indice")), semplice(s("Secondrio"), s("IndiceRif"))}};
 }
 
-db::DefinizioneTabella variabili() {
+db::DefinizioneTabella variabili()
+{
     return {s("Variabili"),
             {testo(s("NomeVar"), 50, false), testo(s("ValoreStringa"), 200)},
             {chiavePrimaria(s("NomeVarInd"), s("NomeVar"))}};
 }
 
-db::DefinizioneTabella anagrafiche() {
+db::DefinizioneTabella anagrafiche()
+{
     QList<DefinizioneCampo> c{contatore(s("Indice"))};
     c += testi({s("CodiceAnagrafica"), s("RagSociale"), s("Nome"), s("Cognome")}, 250);
     c += testi({s("Indirizzo"), s("Cap"), s("Comune"), s("Provincia"), s("Piva"),
@@ -104,7 +119,8 @@ db::DefinizioneTabella anagrafiche() {
     return {s("TabellaAnagrafiche"), c, {chiavePrimaria(s("PrimaryKey"), s("Indice"))}};
 }
 
-db::DefinizioneTabella movimenti() {
+db::DefinizioneTabella movimenti()
+{
     QList<DefinizioneCampo> c{contatore(s("Indice")), di(s("Data"), TipoCampo::DataOra)};
     c += testi({s("Descrizione"), s("Tipo"), s("Soggetto"), s("TipologiaConto")}, 250);
     c += {di(s("Dare"), TipoCampo::Doppio), di(s("Avere"), TipoCampo::Doppio),
@@ -112,7 +128,8 @@ db::DefinizioneTabella movimenti() {
     return {s("TabellaMovimenti"), c, {chiavePrimaria(s("PrimaryKey"), s("Indice"))}};
 }
 
-db::DefinizioneTabella generica() {
+db::DefinizioneTabella generica()
+{
     return {s("TabellaGenerica"),
             {testo(s("TabellaGenerica"), 250, false), testo(s("Genere"), 250),
              testo(s("Descrizione"), 250), di(s("Ordine"), TipoCampo::Lungo),
@@ -122,7 +139,8 @@ db::DefinizioneTabella generica() {
 
 // One step of a check: its failure is passed over, and told when the check reports failures.
 template <typename Passo>
-void passoFacoltativo(const ControlloTabella &c, const RigaDiStato &riga, Passo &&passo) {
+void passoFacoltativo(const ControlloTabella &c, const RigaDiStato &riga, Passo &&passo)
+{
     try {
         passo();
     } catch (const ErroreDb &e) {
@@ -133,7 +151,8 @@ void passoFacoltativo(const ControlloTabella &c, const RigaDiStato &riga, Passo 
 
 } // namespace
 
-const QList<ControlloTabella> &ControlliTabelle() {
+const QList<ControlloTabella> &ControlliTabelle()
+{
     static const QList<ControlloTabella> controlli{
         {s("ControllaTabellaConfigurazioni"), s("Controllo Tabella Configurazioni Effettuato"),
          configurazioni()},
@@ -150,14 +169,16 @@ const QList<ControlloTabella> &ControlliTabelle() {
     return controlli;
 }
 
-const ControlloTabella &ControlloPerTabella(const QString &nomeTabella) {
+const ControlloTabella &ControlloPerTabella(const QString &nomeTabella)
+{
     for (const auto &c : ControlliTabelle())
         if (c.tabella.nome.compare(nomeTabella, Qt::CaseInsensitive) == 0)
             return c;
     throw ErroreDb::di(NumeroErrore::TabellaNonTrovata, nomeTabella);
 }
 
-void ControllaTabella(const ControlloTabella &c, const QString &percorso, const RigaDiStato &riga) {
+void ControllaTabella(const ControlloTabella &c, const QString &percorso, const RigaDiStato &riga)
+{
     db::Database archivio = db::Database::apri(percorso);
     const auto &campi = c.tabella.campi;
     passoFacoltativo(c, riga, [&] { archivio.creaTabella(c.tabella.nome, campi.first()); });

@@ -23,7 +23,8 @@ constexpr std::array<char16_t, 32> Windows1252Alti = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString daWindows1252(QByteArrayView byte) {
+QString daWindows1252(QByteArrayView byte)
+{
     QString testo;
     testo.reserve(byte.size());
     for (const char c : byte) {
@@ -33,7 +34,8 @@ QString daWindows1252(QByteArrayView byte) {
     return testo;
 }
 
-std::optional<QByteArray> aWindows1252(const QString &testo) {
+std::optional<QByteArray> aWindows1252(const QString &testo)
+{
     QByteArray byte;
     byte.reserve(testo.size());
     for (const QChar c : testo) {
@@ -52,7 +54,8 @@ std::optional<QByteArray> aWindows1252(const QString &testo) {
 
 enum class Codifica { Utf8, Windows1252 };
 
-Codifica codificaDi(const QByteArray &byte) {
+Codifica codificaDi(const QByteArray &byte)
+{
     QStringDecoder utf8(QStringDecoder::Utf8);
     [[maybe_unused]] const QString prova = utf8(byte);
     return utf8.hasError() ? Codifica::Windows1252 : Codifica::Utf8;
@@ -76,7 +79,8 @@ class Contenuto {
 public:
     explicit Contenuto(QByteArray byte)
         : m_byte(std::move(byte))
-        , m_codifica(codificaDi(m_byte)) {
+        , m_codifica(codificaDi(m_byte))
+    {
         qsizetype inizio = 0;
         while (inizio < m_byte.size()) {
             const qsizetype a_capo = m_byte.indexOf('\n', inizio);
@@ -95,7 +99,8 @@ public:
     Codifica codifica() const { return m_codifica; }
     const QList<Riga> &righe() const { return m_righe; }
 
-    QString testo(qsizetype indice) const {
+    QString testo(qsizetype indice) const
+    {
         const Riga &r = m_righe.at(indice);
         const QByteArrayView byte(m_byte.constData() + r.inizio, r.fine - r.inizio);
         QString t = m_codifica == Codifica::Utf8 ? QString::fromUtf8(byte) : daWindows1252(byte);
@@ -104,7 +109,8 @@ public:
         return t;
     }
 
-    Voce voce(qsizetype indice) const {
+    Voce voce(qsizetype indice) const
+    {
         const QString riga = testo(indice).trimmed();
         if (riga.isEmpty())
             return {};
@@ -121,11 +127,13 @@ public:
     }
 
     // The end of line the file already uses, so an added line does not mix styles.
-    QByteArray fineRiga() const {
+    QByteArray fineRiga() const
+    {
         return m_byte.contains("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
     }
 
-    std::optional<QByteArray> inByte(const QString &t) const {
+    std::optional<QByteArray> inByte(const QString &t) const
+    {
         if (m_codifica == Codifica::Utf8)
             return t.toUtf8();
         return aWindows1252(t);
@@ -141,7 +149,8 @@ private:
     QList<Riga> m_righe;
 };
 
-bool stessoNome(const QString &a, const QString &b) {
+bool stessoNome(const QString &a, const QString &b)
+{
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
@@ -154,7 +163,8 @@ struct Posizione {
     Voce voce;
 };
 
-Posizione trova(const Contenuto &c, const QString &sezione, const QString &chiave) {
+Posizione trova(const Contenuto &c, const QString &sezione, const QString &chiave)
+{
     Posizione p;
     for (qsizetype i = 0; i < c.righe().size(); ++i) {
         const Voce v = c.voce(i);
@@ -176,7 +186,8 @@ Posizione trova(const Contenuto &c, const QString &sezione, const QString &chiav
     return p;
 }
 
-std::optional<QByteArray> leggiFile(const QString &percorso) {
+std::optional<QByteArray> leggiFile(const QString &percorso)
+{
     if (!QFileInfo(percorso).isFile())
         return std::nullopt;
     QFile file(percorso);
@@ -185,7 +196,8 @@ std::optional<QByteArray> leggiFile(const QString &percorso) {
     return file.readAll();
 }
 
-QString senzaVirgolette(const QString &valore) {
+QString senzaVirgolette(const QString &valore)
+{
     if (valore.size() < 2)
         return valore;
     const QChar prima = valore.front();
@@ -194,7 +206,8 @@ QString senzaVirgolette(const QString &valore) {
     return valore;
 }
 
-QString tagliato(const QString &valore) {
+QString tagliato(const QString &valore)
+{
     if (valore.size() <= LunghezzaMassimaValore)
         return valore;
     qsizetype n = LunghezzaMassimaValore;
@@ -203,7 +216,8 @@ QString tagliato(const QString &valore) {
     return valore.left(n);
 }
 
-QString senzaAcapo(QString testo) {
+QString senzaAcapo(QString testo)
+{
     testo.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     testo.replace(QLatin1Char('\r'), QLatin1Char(' '));
     testo.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -215,7 +229,8 @@ QString senzaAcapo(QString testo) {
 enum class Esito { Modificato, GiaUguale, NonCodificabile };
 
 Esito modifica(const Contenuto &c, const QString &sezione, const QString &chiave,
-               const QString &valore, QByteArray &risultato) {
+               const QString &valore, QByteArray &risultato)
+{
     const Posizione p = trova(c, sezione, chiave);
     const QByteArray &byte = c.byte();
     const QByteArray a_capo = c.fineRiga();
@@ -266,7 +281,8 @@ Esito modifica(const Contenuto &c, const QString &sezione, const QString &chiave
     return Esito::Modificato;
 }
 
-void salva(const QString &percorso, const QByteArray &byte) {
+void salva(const QString &percorso, const QByteArray &byte)
+{
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly))
         return;
@@ -279,7 +295,8 @@ void salva(const QString &percorso, const QByteArray &byte) {
 
 } // namespace
 
-QString LeggiValoreIni(const QString &percorso, const QString &sezione, const QString &chiave) {
+QString LeggiValoreIni(const QString &percorso, const QString &sezione, const QString &chiave)
+{
     const auto byte = leggiFile(percorso);
     if (!byte)
         return {};
@@ -291,7 +308,8 @@ QString LeggiValoreIni(const QString &percorso, const QString &sezione, const QS
 }
 
 void ScriviValoreIni(const QString &percorso, const QString &sezione, const QString &chiave,
-                     const QString &valore) {
+                     const QString &valore)
+{
     const QString nomeSezione = senzaAcapo(sezione).trimmed();
     const QString nomeChiave = senzaAcapo(chiave).trimmed();
     if (nomeSezione.isEmpty() || nomeChiave.isEmpty())

@@ -8,19 +8,22 @@
 namespace Messaggi {
 namespace {
 
-QString titoloDi(const QString &titolo) {
+QString titoloDi(const QString &titolo)
+{
     return titolo.isEmpty() ? titoloPredefinito() : titolo;
 }
 
 // Carriage returns separate lines in the program's texts; a lone one becomes a line break.
-QString testoSemplice(const QString &testo) {
+QString testoSemplice(const QString &testo)
+{
     QString t = testo;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
 }
 
-QMessageBox::Icon iconaQt(Icona icona) {
+QMessageBox::Icon iconaQt(Icona icona)
+{
     switch (icona) {
     case Icona::Informazione:
         return QMessageBox::Information;
@@ -38,7 +41,8 @@ QMessageBox::Icon iconaQt(Icona icona) {
 
 class ServizioQt final : public Servizio {
 public:
-    Risposta mostra(const Messaggio &m) override {
+    Risposta mostra(const Messaggio &m) override
+    {
         QMessageBox box(iconaQt(m.icona), titoloDi(m.titolo), testoSemplice(m.testo),
                         QMessageBox::NoButton, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
@@ -81,7 +85,8 @@ public:
         return Risposta::Annulla;
     }
 
-    std::optional<QString> chiedi(const Richiesta &r) override {
+    std::optional<QString> chiedi(const Richiesta &r) override
+    {
         QInputDialog dialogo(QApplication::activeWindow());
         dialogo.setWindowTitle(titoloDi(r.titolo));
         dialogo.setLabelText(testoSemplice(r.prompt));
@@ -96,29 +101,34 @@ public:
 
 Servizio *g_servizio = nullptr;
 
-Servizio &servizio() {
+Servizio &servizio()
+{
     static ServizioQt reale;
     return g_servizio ? *g_servizio : reale;
 }
 
 } // namespace
 
-void impostaServizio(Servizio *nuovo) {
+void impostaServizio(Servizio *nuovo)
+{
     g_servizio = nuovo;
 }
 
-QString titoloPredefinito() {
+QString titoloPredefinito()
+{
     return QStringLiteral("Contabrio");
 }
 
 } // namespace Messaggi
 
 Messaggi::Risposta MsgBox(const QString &testo, Messaggi::Pulsanti pulsanti, Messaggi::Icona icona,
-                          const QString &titolo) {
+                          const QString &titolo)
+{
     return Messaggi::servizio().mostra({testo, pulsanti, icona, titolo});
 }
 
 std::optional<QString> InputBox(const QString &prompt, const QString &titolo,
-                                const QString &predefinito) {
+                                const QString &predefinito)
+{
     return Messaggi::servizio().chiedi({prompt, titolo, predefinito});
 }

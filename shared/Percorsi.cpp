@@ -13,36 +13,42 @@ namespace {
 
 // Qt's chooser opens where the process was started when it is given no folder; the home
 // folder is the nearest thing to the top of the Windows browser.
-QString dialogoQt(QWidget *proprietario, const QString &titolo, const QString &cartellaIniziale) {
+QString dialogoQt(QWidget *proprietario, const QString &titolo, const QString &cartellaIniziale)
+{
     const QString inizio = cartellaIniziale.isEmpty() ? QDir::homePath() : cartellaIniziale;
     return QFileDialog::getExistingDirectory(proprietario, titolo, inizio,
                                              QFileDialog::ShowDirsOnly);
 }
 
-SceltaCartella &sceltaInstallata() {
+SceltaCartella &sceltaInstallata()
+{
     static SceltaCartella scelta;
     return scelta;
 }
 
-QString cartellaStandard(QStandardPaths::StandardLocation dove) {
+QString cartellaStandard(QStandardPaths::StandardLocation dove)
+{
     const QString cartella = QStandardPaths::writableLocation(dove);
     return cartella.isEmpty() ? QString() : QDir::cleanPath(cartella);
 }
 
-bool haLetteraDiUnita(const QString &percorso) {
+bool haLetteraDiUnita(const QString &percorso)
+{
     return percorso.size() >= 2 && percorso.at(1) == QLatin1Char(':') &&
            percorso.at(0).isLetter() && percorso.at(0).unicode() < 0x80;
 }
 
 } // namespace
 
-void impostaSceltaCartella(SceltaCartella scelta) {
+void impostaSceltaCartella(SceltaCartella scelta)
+{
     sceltaInstallata() = std::move(scelta);
 }
 
 } // namespace Percorsi
 
-QString PercorsoSpeciale([[maybe_unused]] QWidget *proprietario, const QString &nome) {
+QString PercorsoSpeciale([[maybe_unused]] QWidget *proprietario, const QString &nome)
+{
     using Percorsi::cartellaStandard;
     if (nome == QLatin1String("CartellaProgrammi")) {
         const QString cartella = PercorsoLocale(QStringLiteral("C:\\Program Files"));
@@ -55,7 +61,8 @@ QString PercorsoSpeciale([[maybe_unused]] QWidget *proprietario, const QString &
     throw ErroreDb(NumeroErrore::TipoNonCorrispondente, QStringLiteral("Tipo non corrispondente."));
 }
 
-QString PercorsoLocale(const QString &percorso) {
+QString PercorsoLocale(const QString &percorso)
+{
     const bool rete = percorso.startsWith(QLatin1String("\\\\"));
     if (percorso.isEmpty() || percorso.startsWith(QLatin1Char('/')) || rete)
         return percorso;
@@ -78,18 +85,21 @@ QString PercorsoLocale(const QString &percorso) {
     return casa + resto;
 }
 
-QString CartellaEseguibile() {
+QString CartellaEseguibile()
+{
     return QCoreApplication::applicationDirPath();
 }
 
-QString CartellaLavoro() {
+QString CartellaLavoro()
+{
     const QString cartella = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (cartella.isEmpty() || !QDir().mkpath(cartella))
         return {};
     return QDir::cleanPath(cartella);
 }
 
-QString SfogliaCartella(const QString &cartellaIniziale, QWidget *proprietario) {
+QString SfogliaCartella(const QString &cartellaIniziale, QWidget *proprietario)
+{
     const bool esiste = !cartellaIniziale.isEmpty() && QFileInfo(cartellaIniziale).isDir();
     const auto &installata = Percorsi::sceltaInstallata();
     const auto &scelta = installata ? installata : Percorsi::SceltaCartella(Percorsi::dialogoQt);
@@ -103,7 +113,8 @@ QString SfogliaCartella(const QString &cartellaIniziale, QWidget *proprietario) 
     return QDir::toNativeSeparators(QDir::cleanPath(info.absoluteFilePath()));
 }
 
-QString SelezionaCartella(QWidget *proprietario) {
+QString SelezionaCartella(QWidget *proprietario)
+{
     QString cartella = SfogliaCartella({}, proprietario);
     if (!cartella.isEmpty() && !cartella.endsWith(QDir::separator()))
         cartella += QDir::separator();

@@ -12,13 +12,15 @@ namespace {
 int g_contatore = 0;
 } // namespace
 
-bool erroreOccupato(int numero) {
+bool erroreOccupato(int numero)
+{
     using namespace NumeroErrore;
     return numero == OggettoNonImpostato || numero == AperturaNegata || numero == RecordBloccato ||
            numero == AccessoEsclusivoAltrui;
 }
 
-Risposta decidi(int numero, int n) {
+Risposta decidi(int numero, int n)
+{
     if (n > LimiteErrori)
         return Risposta::Termina;
     if (n >= LimiteTentativi)
@@ -26,23 +28,27 @@ Risposta decidi(int numero, int n) {
     return erroreOccupato(numero) ? Risposta::Riprova : Risposta::Salta;
 }
 
-int contatore() {
+int contatore()
+{
     return g_contatore;
 }
 
-void impostaContatore(int valore) {
+void impostaContatore(int valore)
+{
     g_contatore = valore;
 }
 
 } // namespace PoliticaErrori
 
 namespace {
-bool conFinestre() {
+bool conFinestre()
+{
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 } // namespace
 
-bool GestisciErrore(int numero, const QString &) {
+bool GestisciErrore(int numero, const QString &)
+{
     using namespace PoliticaErrori;
     impostaContatore(contatore() + 1);
     const int n = contatore();
@@ -64,7 +70,8 @@ bool GestisciErrore(int numero, const QString &) {
     return true;
 }
 
-void AttendiSecondi(double secondi) {
+void AttendiSecondi(double secondi)
+{
     // A monotonic clock: the wait is the same across midnight or a change of the time of day.
     QElapsedTimer orologio;
     orologio.start();
@@ -76,7 +83,8 @@ void AttendiSecondi(double secondi) {
     } while (orologio.nsecsElapsed() <= attesaNs);
 }
 
-void MostraAvvisoOccupato() {
+void MostraAvvisoOccupato()
+{
     if (!conFinestre())
         return;
     if (!Attendere::visibile())

@@ -39,7 +39,8 @@ void AttendiSecondi(double secondi);
 // statement was done. The procedure can then tell whether anything was skipped, and why.
 class EsecutoreDati {
 public:
-    template <typename Istruzione> bool operator()(Istruzione &&istruzione) {
+    template <typename Istruzione> bool operator()(Istruzione &&istruzione)
+    {
         for (;;) {
             try {
                 istruzione();
@@ -67,7 +68,8 @@ private:
 inline constexpr int RipetizioniOccupato = 30;
 void MostraAvvisoOccupato();
 
-template <typename Istruzione> void RitentaSeOccupato(Istruzione &&istruzione) {
+template <typename Istruzione> void RitentaSeOccupato(Istruzione &&istruzione)
+{
     for (int volta = 1;; ++volta) {
         try {
             istruzione();

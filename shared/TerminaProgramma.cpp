@@ -5,17 +5,20 @@
 #include <unistd.h>
 
 namespace {
-std::function<void(int)> &sostituto() {
+std::function<void(int)> &sostituto()
+{
     static std::function<void(int)> f;
     return f;
 }
-std::function<void()> &chiusuraArchivi() {
+std::function<void()> &chiusuraArchivi()
+{
     static std::function<void()> f;
     return f;
 }
 } // namespace
 
-void TerminaProgramma(int codice) {
+void TerminaProgramma(int codice)
+{
     if (sostituto()) {
         sostituto()(codice);
         // A replacement must not return; if it does, end anyway.
@@ -26,10 +29,12 @@ void TerminaProgramma(int codice) {
     _exit(codice);
 }
 
-void impostaTerminaProgramma(std::function<void(int)> nuovo) {
+void impostaTerminaProgramma(std::function<void(int)> nuovo)
+{
     sostituto() = std::move(nuovo);
 }
 
-void registraChiusuraArchivi(std::function<void()> chiusura) {
+void registraChiusuraArchivi(std::function<void()> chiusura)
+{
     chiusuraArchivi() = std::move(chiusura);
 }

@@ -9,14 +9,18 @@
 
 namespace db {
 
-BloccoArchivio::~BloccoArchivio() {
+BloccoArchivio::~BloccoArchivio()
+{
     rilascia();
 }
 
 BloccoArchivio::BloccoArchivio(BloccoArchivio &&altro) noexcept
-    : m_fd(std::exchange(altro.m_fd, -1)) {}
+    : m_fd(std::exchange(altro.m_fd, -1))
+{
+}
 
-BloccoArchivio &BloccoArchivio::operator=(BloccoArchivio &&altro) noexcept {
+BloccoArchivio &BloccoArchivio::operator=(BloccoArchivio &&altro) noexcept
+{
     if (this != &altro) {
         rilascia();
         m_fd = std::exchange(altro.m_fd, -1);
@@ -24,12 +28,14 @@ BloccoArchivio &BloccoArchivio::operator=(BloccoArchivio &&altro) noexcept {
     return *this;
 }
 
-QString BloccoArchivio::percorsoSidecar(const QString &percorsoArchivio) {
+QString BloccoArchivio::percorsoSidecar(const QString &percorsoArchivio)
+{
     const QFileInfo info(percorsoArchivio);
     return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".ldb");
 }
 
-BloccoArchivio::Esito BloccoArchivio::prendi(const QString &percorsoArchivio, Modo modo) {
+BloccoArchivio::Esito BloccoArchivio::prendi(const QString &percorsoArchivio, Modo modo)
+{
     rilascia();
     const QByteArray sidecar = percorsoSidecar(percorsoArchivio).toLocal8Bit();
     int fd = ::open(sidecar.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -52,7 +58,8 @@ BloccoArchivio::Esito BloccoArchivio::prendi(const QString &percorsoArchivio, Mo
     return Esito::Preso;
 }
 
-void BloccoArchivio::rilascia() {
+void BloccoArchivio::rilascia()
+{
     if (m_fd >= 0) {
         ::close(m_fd); // closing the description drops its lock
         m_fd = -1;

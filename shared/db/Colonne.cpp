@@ -15,7 +15,8 @@ namespace {
 
 const QString NonVuoto = QStringLiteral("NONEMPTY");
 
-QString tipoTesto(const DefinizioneCampo &c, const QString &base) {
+QString tipoTesto(const DefinizioneCampo &c, const QString &base)
+{
     QString t = base;
     if (!c.consentiLunghezzaZero)
         t += QLatin1Char(' ') + NonVuoto;
@@ -26,7 +27,8 @@ QString tipoTesto(const DefinizioneCampo &c, const QString &base) {
 
 } // namespace
 
-QString dichiarazioneColonna(const DefinizioneCampo &c) {
+QString dichiarazioneColonna(const DefinizioneCampo &c)
+{
     const QString nome = identificatore(c.nome);
     if (c.contatore)
         return nome + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
@@ -56,7 +58,8 @@ QString dichiarazioneColonna(const DefinizioneCampo &c) {
 }
 
 std::optional<DefinizioneCampo>
-campoDaDichiarazione(const QString &nome, const QString &tipoDichiarato, bool chiavePrimaria) {
+campoDaDichiarazione(const QString &nome, const QString &tipoDichiarato, bool chiavePrimaria)
+{
     const QString t = tipoDichiarato.toUpper().trimmed();
     DefinizioneCampo c;
     c.nome = nome;
@@ -92,7 +95,8 @@ campoDaDichiarazione(const QString &nome, const QString &tipoDichiarato, bool ch
     return c;
 }
 
-QVariant valoreLetto(TipoCampo tipo, const QVariant &grezzo) {
+QVariant valoreLetto(TipoCampo tipo, const QVariant &grezzo)
+{
     if (grezzo.isNull())
         return {};
     switch (tipo) {
@@ -119,7 +123,8 @@ QVariant valoreLetto(TipoCampo tipo, const QVariant &grezzo) {
 
 namespace {
 
-QVariant numeroLungo(const QVariant &v) {
+QVariant numeroLungo(const QVariant &v)
+{
     bool ok = false;
     double d = 0;
     if (v.typeId() == QMetaType::QString)
@@ -134,7 +139,8 @@ QVariant numeroLungo(const QVariant &v) {
     return qlonglong(d);
 }
 
-QVariant numeroDoppio(const QVariant &v) {
+QVariant numeroDoppio(const QVariant &v)
+{
     bool ok = false;
     const double d =
         v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
@@ -143,7 +149,8 @@ QVariant numeroDoppio(const QVariant &v) {
     return d;
 }
 
-QVariant dataOra(const QVariant &v) {
+QVariant dataOra(const QVariant &v)
+{
     QDateTime dt;
     if (v.typeId() == QMetaType::QDate) {
         if (!v.toDate().isValid())
@@ -168,7 +175,8 @@ QVariant dataOra(const QVariant &v) {
 
 } // namespace
 
-QVariant valoreDaScrivere(const DefinizioneCampo &campo, const QVariant &valore) {
+QVariant valoreDaScrivere(const DefinizioneCampo &campo, const QVariant &valore)
+{
     if (campo.contatore)
         throw ErroreDb::di(NumeroErrore::CampoNonAggiornabile, campo.nome);
     if (valore.isNull()) {

@@ -28,12 +28,14 @@ constexpr int AttesaSqliteMs = 100;
 const QString PrefissoPrimario = QStringLiteral("pk|");
 const QString PrefissoIndice = QStringLiteral("ix|");
 
-std::set<Connessione *> &connessioniAperte() {
+std::set<Connessione *> &connessioniAperte()
+{
     static std::set<Connessione *> s;
     return s;
 }
 
-void verificaPercorsoEsistente(const QString &percorso) {
+void verificaPercorsoEsistente(const QString &percorso)
+{
     const QFileInfo info(percorso);
     if (percorso.isEmpty() || !QFileInfo(info.path()).isDir())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
@@ -43,7 +45,8 @@ void verificaPercorsoEsistente(const QString &percorso) {
         throw ErroreDb::di(NumeroErrore::AperturaNegata, percorso);
 }
 
-ConnessionePtr apriSqlite(const QString &percorso, int flag) {
+ConnessionePtr apriSqlite(const QString &percorso, int flag)
+{
     sqlite3 *grezza = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(percorso).constData(), &grezza,
                                    flag | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -57,7 +60,8 @@ ConnessionePtr apriSqlite(const QString &percorso, int flag) {
 }
 
 // Refuses any file that is not one of our archives, without writing to it.
-void verificaNostroArchivio(sqlite3 *c, const QString &percorso) {
+void verificaNostroArchivio(sqlite3 *c, const QString &percorso)
+{
     QVariant id;
     try {
         id = valoreSingolo(c, QStringLiteral("PRAGMA application_id"));
@@ -71,7 +75,8 @@ void verificaNostroArchivio(sqlite3 *c, const QString &percorso) {
 }
 
 std::shared_ptr<Connessione> nuovaConnessione(const QString &percorso, ConnessionePtr sqlite,
-                                              BloccoArchivio blocco) {
+                                              BloccoArchivio blocco)
+{
     auto c = std::make_shared<Connessione>();
     c->sqlite = std::move(sqlite);
     c->blocco = std::move(blocco);
@@ -80,14 +85,16 @@ std::shared_ptr<Connessione> nuovaConnessione(const QString &percorso, Connessio
     return c;
 }
 
-BloccoArchivio bloccoCondiviso(const QString &percorso) {
+BloccoArchivio bloccoCondiviso(const QString &percorso)
+{
     BloccoArchivio b;
     if (b.prendi(percorso, BloccoArchivio::Modo::Condiviso) == BloccoArchivio::Esito::Occupato)
         throw ErroreDb::di(NumeroErrore::AccessoEsclusivoAltrui, percorso);
     return b;
 }
 
-bool esisteTabella(sqlite3 *c, const QString &nome) {
+bool esisteTabella(sqlite3 *c, const QString &nome)
+{
     return valoreSingolo(c,
                          QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
                                         "name = ? COLLATE NOCASE"),
@@ -95,7 +102,8 @@ bool esisteTabella(sqlite3 *c, const QString &nome) {
         .isValid();
 }
 
-QString nomeTabellaMemorizzato(sqlite3 *c, const QString &nome) {
+QString nomeTabellaMemorizzato(sqlite3 *c, const QString &nome)
+{
     const QVariant v = valoreSingolo(c,
                                      QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
                                                     "'table' AND name = ? COLLATE NOCASE"),
@@ -105,7 +113,8 @@ QString nomeTabellaMemorizzato(sqlite3 *c, const QString &nome) {
     return v.toString();
 }
 
-DefinizioneTabella leggiDefinizione(sqlite3 *c, const QString &richiesto) {
+DefinizioneTabella leggiDefinizione(sqlite3 *c, const QString &richiesto)
+{
     DefinizioneTabella def;
     def.nome = nomeTabellaMemorizzato(c, richiesto);
     {
@@ -147,17 +156,20 @@ DefinizioneTabella leggiDefinizione(sqlite3 *c, const QString &richiesto) {
 
 // --- Connessione ---
 
-Connessione::~Connessione() {
+Connessione::~Connessione()
+{
     chiudi();
 }
 
-sqlite3 *Connessione::handle() const {
+sqlite3 *Connessione::handle() const
+{
     if (!sqlite)
         throw ErroreDb::di(NumeroErrore::OggettoNonImpostato);
     return sqlite.get();
 }
 
-void Connessione::chiudi() {
+void Connessione::chiudi()
+{
     if (sqlite) {
         sqlite.reset();
         connessioniAperte().erase(this);
@@ -165,7 +177,8 @@ void Connessione::chiudi() {
     blocco.rilascia();
 }
 
-const DefinizioneTabella &Connessione::definizione(const QString &tabella) {
+const DefinizioneTabella &Connessione::definizione(const QString &tabella)
+{
     const QString chiave = tabella.toLower();
     auto it = definizioni.find(chiave);
     if (it == definizioni.end())
@@ -173,16 +186,20 @@ const DefinizioneTabella &Connessione::definizione(const QString &tabella) {
     return *it;
 }
 
-void Connessione::dimenticaDefinizione(const QString &tabella) {
+void Connessione::dimenticaDefinizione(const QString &tabella)
+{
     definizioni.remove(tabella.toLower());
 }
 
 // --- Database ---
 
 Database::Database(std::shared_ptr<Connessione> c)
-    : m_c(std::move(c)) {}
+    : m_c(std::move(c))
+{
+}
 
-Database Database::apri(const QString &percorso) {
+Database Database::apri(const QString &percorso)
+{
     verificaPercorsoEsistente(percorso);
     BloccoArchivio blocco = bloccoCondiviso(percorso);
     ConnessionePtr sqlite = apriSqlite(percorso, SQLITE_OPEN_READWRITE);
@@ -190,7 +207,8 @@ Database Database::apri(const QString &percorso) {
     return Database(nuovaConnessione(percorso, std::move(sqlite), std::move(blocco)));
 }
 
-Database Database::crea(const QString &percorso) {
+Database Database::crea(const QString &percorso)
+{
     const QFileInfo info(percorso);
     if (percorso.isEmpty() || !QFileInfo(info.path()).isDir())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
@@ -217,26 +235,31 @@ Database Database::crea(const QString &percorso) {
     }
 }
 
-bool Database::impostato() const {
+bool Database::impostato() const
+{
     return m_c && m_c->aperta();
 }
 
-Connessione &Database::connessione() const {
+Connessione &Database::connessione() const
+{
     if (!m_c || !m_c->aperta())
         throw ErroreDb::di(NumeroErrore::OggettoNonImpostato);
     return *m_c;
 }
 
-const QString &Database::percorso() const {
+const QString &Database::percorso() const
+{
     return connessione().percorso;
 }
 
-void Database::chiudi() {
+void Database::chiudi()
+{
     connessione().chiudi();
     m_c.reset();
 }
 
-Recordset Database::apriRecordset(const QString &sql, const QVariantList &valori) {
+Recordset Database::apriRecordset(const QString &sql, const QVariantList &valori)
+{
     Connessione &c = connessione();
     auto d = std::make_shared<DatiRecordset>();
     d->connessione = m_c;
@@ -263,7 +286,8 @@ Recordset Database::apriRecordset(const QString &sql, const QVariantList &valori
 
 namespace {
 
-void caricaRighe(DatiRecordset &d, sqlite3 *c, const QString &sql, const QVariantList &valori) {
+void caricaRighe(DatiRecordset &d, sqlite3 *c, const QString &sql, const QVariantList &valori)
+{
     Istruzione ist(c, sql);
     ist.legaTutti(valori);
     d.righe.clear();
@@ -280,7 +304,8 @@ void caricaRighe(DatiRecordset &d, sqlite3 *c, const QString &sql, const QVarian
 }
 
 std::shared_ptr<DatiRecordset> datiTabella(const std::shared_ptr<Connessione> &c,
-                                           const QString &tabella, DatiRecordset::Tipo tipo) {
+                                           const QString &tabella, DatiRecordset::Tipo tipo)
+{
     const DefinizioneTabella &def = c->definizione(tabella);
     auto d = std::make_shared<DatiRecordset>();
     d->connessione = c;
@@ -295,7 +320,8 @@ std::shared_ptr<DatiRecordset> datiTabella(const std::shared_ptr<Connessione> &c
 
 } // namespace
 
-QString selezioneTabella(const DatiRecordset &d) {
+QString selezioneTabella(const DatiRecordset &d)
+{
     QStringList colonne{QStringLiteral("rowid")};
     for (const auto &n : d.nomi)
         colonne.append(identificatore(n));
@@ -304,7 +330,8 @@ QString selezioneTabella(const DatiRecordset &d) {
 }
 
 Recordset Database::apriTabella(const QString &tabella, const QString &condizione,
-                                const QVariantList &valori, const QString &ordine) {
+                                const QVariantList &valori, const QString &ordine)
+{
     Connessione &c = connessione();
     auto d = datiTabella(m_c, tabella, DatiRecordset::Tipo::Dinamico);
     QString sql = selezioneTabella(*d);
@@ -316,14 +343,16 @@ Recordset Database::apriTabella(const QString &tabella, const QString &condizion
     return Recordset(d);
 }
 
-Recordset Database::apriTabellaDiretta(const QString &tabella) {
+Recordset Database::apriTabellaDiretta(const QString &tabella)
+{
     connessione();
     auto d = datiTabella(m_c, tabella, DatiRecordset::Tipo::Tabella);
     d->righeCaricate = false;
     return Recordset(d);
 }
 
-int Database::esegui(const QString &sql, const QVariantList &valori) {
+int Database::esegui(const QString &sql, const QVariantList &valori)
+{
     sqlite3 *h = connessione().handle();
     TransazioneScrittura t(h);
     eseguiSql(h, sql, valori);
@@ -332,7 +361,8 @@ int Database::esegui(const QString &sql, const QVariantList &valori) {
     return cambiate;
 }
 
-void Database::creaTabella(const QString &nome, const DefinizioneCampo &primoCampo) {
+void Database::creaTabella(const QString &nome, const DefinizioneCampo &primoCampo)
+{
     Connessione &c = connessione();
     sqlite3 *h = c.handle();
     TransazioneScrittura t(h);
@@ -344,7 +374,8 @@ void Database::creaTabella(const QString &nome, const DefinizioneCampo &primoCam
     c.dimenticaDefinizione(nome);
 }
 
-void Database::aggiungiCampo(const QString &tabella, const DefinizioneCampo &campo) {
+void Database::aggiungiCampo(const QString &tabella, const DefinizioneCampo &campo)
+{
     Connessione &c = connessione();
     sqlite3 *h = c.handle();
     c.dimenticaDefinizione(tabella);
@@ -359,7 +390,8 @@ void Database::aggiungiCampo(const QString &tabella, const DefinizioneCampo &cam
     t.conferma();
 }
 
-void Database::aggiungiIndice(const QString &tabella, const DefinizioneIndice &indice) {
+void Database::aggiungiIndice(const QString &tabella, const DefinizioneIndice &indice)
+{
     Connessione &c = connessione();
     sqlite3 *h = c.handle();
     c.dimenticaDefinizione(tabella);
@@ -389,11 +421,13 @@ void Database::aggiungiIndice(const QString &tabella, const DefinizioneIndice &i
     t.conferma();
 }
 
-DefinizioneTabella Database::tabella(const QString &nome) const {
+DefinizioneTabella Database::tabella(const QString &nome) const
+{
     return leggiDefinizione(connessione().handle(), nome);
 }
 
-QStringList Database::tabelle() const {
+QStringList Database::tabelle() const
+{
     QStringList nomi;
     Istruzione ist(connessione().handle(),
                    QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
@@ -403,7 +437,8 @@ QStringList Database::tabelle() const {
     return nomi;
 }
 
-QString Database::verificaIntegrita() const {
+QString Database::verificaIntegrita() const
+{
     return valoreSingolo(connessione().handle(), QStringLiteral("PRAGMA integrity_check"))
         .toString();
 }
@@ -412,13 +447,15 @@ QString Database::verificaIntegrita() const {
 
 namespace {
 
-QString nomeTemporaneo(const QString &destinazione) {
+QString nomeTemporaneo(const QString &destinazione)
+{
     const QFileInfo info(destinazione);
     return info.path() + QStringLiteral("/.") + info.fileName() +
            QStringLiteral(".%1.tmp").arg(::getpid());
 }
 
-void sincronizzaFile(const QString &percorso) {
+void sincronizzaFile(const QString &percorso)
+{
     const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -426,7 +463,8 @@ void sincronizzaFile(const QString &percorso) {
     }
 }
 
-void sincronizzaCartella(const QString &cartella) {
+void sincronizzaCartella(const QString &cartella)
+{
     const int fd =
         ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -437,7 +475,8 @@ void sincronizzaCartella(const QString &cartella) {
 
 // Moves the finished temporary file into place; without sovrascrivi an existing destination
 // is never replaced.
-void mettiAlPosto(const QString &temporaneo, const QString &destinazione, bool sovrascrivi) {
+void mettiAlPosto(const QString &temporaneo, const QString &destinazione, bool sovrascrivi)
+{
     sincronizzaFile(temporaneo);
     const QByteArray da = QFile::encodeName(temporaneo);
     const QByteArray a = QFile::encodeName(destinazione);
@@ -454,7 +493,8 @@ void mettiAlPosto(const QString &temporaneo, const QString &destinazione, bool s
     sincronizzaCartella(QFileInfo(destinazione).path());
 }
 
-void verificaDestinazione(const QString &destinazione, bool sovrascrivi) {
+void verificaDestinazione(const QString &destinazione, bool sovrascrivi)
+{
     const QFileInfo info(destinazione);
     if (destinazione.isEmpty() || !QFileInfo(info.path()).isDir())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, destinazione);
@@ -464,7 +504,8 @@ void verificaDestinazione(const QString &destinazione, bool sovrascrivi) {
 
 } // namespace
 
-void compattaArchivio(const QString &sorgente, const QString &destinazione) {
+void compattaArchivio(const QString &sorgente, const QString &destinazione)
+{
     verificaPercorsoEsistente(sorgente);
     verificaDestinazione(destinazione, false);
     BloccoArchivio esclusivo;
@@ -484,7 +525,8 @@ void compattaArchivio(const QString &sorgente, const QString &destinazione) {
     mettiAlPosto(temporaneo, destinazione, false);
 }
 
-void copiaArchivio(const QString &sorgente, const QString &destinazione, bool sovrascrivi) {
+void copiaArchivio(const QString &sorgente, const QString &destinazione, bool sovrascrivi)
+{
     verificaPercorsoEsistente(sorgente);
     verificaDestinazione(destinazione, sovrascrivi);
     BloccoArchivio blocco = bloccoCondiviso(sorgente);
@@ -513,7 +555,8 @@ void copiaArchivio(const QString &sorgente, const QString &destinazione, bool so
     mettiAlPosto(temporaneo, destinazione, sovrascrivi);
 }
 
-void chiudiTuttiGliArchivi() {
+void chiudiTuttiGliArchivi()
+{
     const auto aperte = connessioniAperte();
     for (Connessione *c : aperte)
         c->chiudi();
@@ -521,14 +564,16 @@ void chiudiTuttiGliArchivi() {
 
 // --- DefinizioneTabella ---
 
-std::optional<DefinizioneCampo> DefinizioneTabella::campo(const QString &nomeCampo) const {
+std::optional<DefinizioneCampo> DefinizioneTabella::campo(const QString &nomeCampo) const
+{
     for (const auto &c : campi)
         if (confrontaTesti(c.nome, nomeCampo) == 0)
             return c;
     return std::nullopt;
 }
 
-std::optional<DefinizioneIndice> DefinizioneTabella::indice(const QString &nomeIndice) const {
+std::optional<DefinizioneIndice> DefinizioneTabella::indice(const QString &nomeIndice) const
+{
     for (const auto &i : indici)
         if (confrontaTesti(i.nome, nomeIndice) == 0)
             return i;

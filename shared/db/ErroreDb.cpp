@@ -4,7 +4,8 @@
 
 namespace {
 
-QString testoStandard(int numero) {
+QString testoStandard(int numero)
+{
     using namespace NumeroErrore;
     static const QHash<int, QString> testi = {
         {OggettoNonImpostato, QStringLiteral("Variabile oggetto o variabile del blocco With non "
@@ -59,9 +60,12 @@ QString testoStandard(int numero) {
 ErroreDb::ErroreDb(int numero, QString descrizione)
     : m_numero(numero)
     , m_descrizione(std::move(descrizione))
-    , m_what(QStringLiteral("%1: %2").arg(m_numero).arg(m_descrizione).toStdString()) {}
+    , m_what(QStringLiteral("%1: %2").arg(m_numero).arg(m_descrizione).toStdString())
+{
+}
 
-ErroreDb ErroreDb::di(int numero, const QString &dettaglio) {
+ErroreDb ErroreDb::di(int numero, const QString &dettaglio)
+{
     QString testo = testoStandard(numero);
     if (!dettaglio.isEmpty())
         testo += QLatin1Char(' ') + dettaglio;

@@ -6,25 +6,29 @@
 
 namespace db {
 
-int DatiRecordset::colonna(const QString &nome) const {
+int DatiRecordset::colonna(const QString &nome) const
+{
     for (int i = 0; i < nomi.size(); ++i)
         if (confrontaTesti(nomi.at(i), nome) == 0)
             return i;
     throw ErroreDb::di(NumeroErrore::CampoNonTrovato, nome);
 }
 
-void DatiRecordset::verificaAperto() const {
+void DatiRecordset::verificaAperto() const
+{
     if (chiuso || !connessione)
         throw ErroreDb::di(NumeroErrore::OggettoNonImpostato);
 }
 
 namespace {
 
-bool aggiornabile(const DatiRecordset &d) {
+bool aggiornabile(const DatiRecordset &d)
+{
     return d.tipo != DatiRecordset::Tipo::Istantanea;
 }
 
-void caricaSeServe(DatiRecordset &d) {
+void caricaSeServe(DatiRecordset &d)
+{
     if (d.righeCaricate)
         return;
     QString sql = selezioneTabella(d);
@@ -43,7 +47,8 @@ void caricaSeServe(DatiRecordset &d) {
     d.posizione = 0;
 }
 
-const Riga &rigaCorrente(const DatiRecordset &d) {
+const Riga &rigaCorrente(const DatiRecordset &d)
+{
     if (d.posizione < 0 || d.posizione >= qsizetype(d.righe.size()))
         throw ErroreDb::di(NumeroErrore::NessunRecordCorrente);
     const Riga &r = d.righe[size_t(d.posizione)];
@@ -53,7 +58,8 @@ const Riga &rigaCorrente(const DatiRecordset &d) {
 }
 
 // Reads one row back by its key after a write, so the recordset shows what was stored.
-Riga rileggi(DatiRecordset &d, qint64 rowid) {
+Riga rileggi(DatiRecordset &d, qint64 rowid)
+{
     Istruzione ist(d.connessione->handle(),
                    selezioneTabella(d) + QStringLiteral(" WHERE rowid = ?"));
     ist.lega(1, rowid);
@@ -65,14 +71,16 @@ Riga rileggi(DatiRecordset &d, qint64 rowid) {
     return r;
 }
 
-void salta(DatiRecordset &d, int verso) {
+void salta(DatiRecordset &d, int verso)
+{
     while (d.posizione >= 0 && d.posizione < qsizetype(d.righe.size()) &&
            d.righe[size_t(d.posizione)].eliminata)
         d.posizione += verso;
 }
 
 // '*' and '?' wildcards of the program's search patterns, as a "like" pattern.
-QString modelloLike(const QString &modello) {
+QString modelloLike(const QString &modello)
+{
     QString m = modello;
     m.replace(QLatin1Char('*'), QLatin1Char('%'));
     m.replace(QLatin1Char('?'), QLatin1Char('_'));
@@ -82,41 +90,50 @@ QString modelloLike(const QString &modello) {
 } // namespace
 
 Recordset::Recordset(std::shared_ptr<DatiRecordset> d)
-    : m_d(std::move(d)) {}
+    : m_d(std::move(d))
+{
+}
 
-DatiRecordset &Recordset::dati() const {
+DatiRecordset &Recordset::dati() const
+{
     if (!m_d)
         throw ErroreDb::di(NumeroErrore::OggettoNonImpostato);
     m_d->verificaAperto();
     return *m_d;
 }
 
-bool Recordset::impostato() const {
+bool Recordset::impostato() const
+{
     return m_d && !m_d->chiuso && m_d->connessione;
 }
 
-void Recordset::chiudi() {
+void Recordset::chiudi()
+{
     dati().chiuso = true;
     m_d.reset();
 }
 
-bool Recordset::eof() const {
+bool Recordset::eof() const
+{
     const auto &d = dati();
     return d.righe.empty() || d.posizione >= qsizetype(d.righe.size());
 }
 
-bool Recordset::bof() const {
+bool Recordset::bof() const
+{
     const auto &d = dati();
     return d.righe.empty() || d.posizione < 0;
 }
 
-bool Recordset::vuoto() const {
+bool Recordset::vuoto() const
+{
     auto &d = dati();
     caricaSeServe(d);
     return d.righe.empty();
 }
 
-int Recordset::conteggio() const {
+int Recordset::conteggio() const
+{
     auto &d = dati();
     caricaSeServe(d);
     int n = 0;
@@ -125,14 +142,16 @@ int Recordset::conteggio() const {
     return n;
 }
 
-void Recordset::muoviPrimo() {
+void Recordset::muoviPrimo()
+{
     auto &d = dati();
     caricaSeServe(d);
     d.posizione = 0;
     salta(d, 1);
 }
 
-void Recordset::muoviUltimo() {
+void Recordset::muoviUltimo()
+{
     auto &d = dati();
     caricaSeServe(d);
     d.posizione = qsizetype(d.righe.size()) - 1;
@@ -141,7 +160,8 @@ void Recordset::muoviUltimo() {
         d.posizione = qsizetype(d.righe.size());
 }
 
-void Recordset::muoviSuccessivo() {
+void Recordset::muoviSuccessivo()
+{
     auto &d = dati();
     if (d.posizione >= qsizetype(d.righe.size()))
         throw ErroreDb::di(NumeroErrore::NessunRecordCorrente);
@@ -149,7 +169,8 @@ void Recordset::muoviSuccessivo() {
     salta(d, 1);
 }
 
-void Recordset::muoviPrecedente() {
+void Recordset::muoviPrecedente()
+{
     auto &d = dati();
     if (d.posizione < 0)
         throw ErroreDb::di(NumeroErrore::NessunRecordCorrente);
@@ -157,7 +178,8 @@ void Recordset::muoviPrecedente() {
     salta(d, -1);
 }
 
-QVariant Recordset::campo(const QString &nome) const {
+QVariant Recordset::campo(const QString &nome) const
+{
     const auto &d = dati();
     const int i = d.colonna(nome);
     if (d.modo != DatiRecordset::Modo::Nessuno && d.modifiche[size_t(i)])
@@ -167,7 +189,8 @@ QVariant Recordset::campo(const QString &nome) const {
     return rigaCorrente(d).valori[size_t(i)];
 }
 
-void Recordset::impostaCampo(const QString &nome, const QVariant &valore) {
+void Recordset::impostaCampo(const QString &nome, const QVariant &valore)
+{
     auto &d = dati();
     const int i = d.colonna(nome);
     if (d.modo == DatiRecordset::Modo::Nessuno)
@@ -177,11 +200,13 @@ void Recordset::impostaCampo(const QString &nome, const QVariant &valore) {
     d.modifiche[size_t(i)] = valore;
 }
 
-QStringList Recordset::nomiCampi() const {
+QStringList Recordset::nomiCampi() const
+{
     return dati().nomi;
 }
 
-void Recordset::aggiungiNuovo() {
+void Recordset::aggiungiNuovo()
+{
     auto &d = dati();
     if (!aggiornabile(d))
         throw ErroreDb::di(NumeroErrore::SolaLettura);
@@ -189,7 +214,8 @@ void Recordset::aggiungiNuovo() {
     d.modifiche.assign(d.campi.size(), std::nullopt);
 }
 
-void Recordset::modifica() {
+void Recordset::modifica()
+{
     auto &d = dati();
     if (!aggiornabile(d))
         throw ErroreDb::di(NumeroErrore::SolaLettura);
@@ -198,13 +224,15 @@ void Recordset::modifica() {
     d.modifiche.assign(d.campi.size(), std::nullopt);
 }
 
-void Recordset::annullaModifica() {
+void Recordset::annullaModifica()
+{
     auto &d = dati();
     d.modo = DatiRecordset::Modo::Nessuno;
     d.modifiche.clear();
 }
 
-void Recordset::aggiorna() {
+void Recordset::aggiorna()
+{
     auto &d = dati();
     if (d.modo == DatiRecordset::Modo::Nessuno)
         throw ErroreDb::di(NumeroErrore::UpdateSenzaModifica);
@@ -262,7 +290,8 @@ void Recordset::aggiorna() {
     d.modifiche.clear();
 }
 
-void Recordset::elimina() {
+void Recordset::elimina()
+{
     auto &d = dati();
     if (!aggiornabile(d))
         throw ErroreDb::di(NumeroErrore::SolaLettura);
@@ -275,11 +304,13 @@ void Recordset::elimina() {
     r.eliminata = true;
 }
 
-qint64 Recordset::ultimoModificato() const {
+qint64 Recordset::ultimoModificato() const
+{
     return dati().ultimoModificato;
 }
 
-bool Recordset::trovaPrimo(const QString &nomeCampo, const QString &modello) {
+bool Recordset::trovaPrimo(const QString &nomeCampo, const QString &modello)
+{
     auto &d = dati();
     caricaSeServe(d);
     const int i = d.colonna(nomeCampo);
@@ -298,7 +329,8 @@ bool Recordset::trovaPrimo(const QString &nomeCampo, const QString &modello) {
     return false;
 }
 
-void Recordset::impostaIndice(const QString &nomeIndice) {
+void Recordset::impostaIndice(const QString &nomeIndice)
+{
     auto &d = dati();
     if (d.tipo != DatiRecordset::Tipo::Tabella)
         throw ErroreDb::di(NumeroErrore::OperazioneNonSupportata);
@@ -308,7 +340,8 @@ void Recordset::impostaIndice(const QString &nomeIndice) {
     d.indiceCorrente = indice->campo;
 }
 
-void Recordset::cerca(const QVariant &valore) {
+void Recordset::cerca(const QVariant &valore)
+{
     auto &d = dati();
     if (d.indiceCorrente.isEmpty())
         throw ErroreDb::di(NumeroErrore::IndiceNonTrovato);
@@ -331,23 +364,27 @@ void Recordset::cerca(const QVariant &valore) {
     d.nessunaCorrispondenza = d.righe.empty();
 }
 
-bool Recordset::nessunaCorrispondenza() const {
+bool Recordset::nessunaCorrispondenza() const
+{
     return dati().nessunaCorrispondenza;
 }
 
-qint64 Recordset::dimensioneCampo(const QString &nome) const {
+qint64 Recordset::dimensioneCampo(const QString &nome) const
+{
     const QVariant v = campo(nome);
     return v.isNull() ? 0 : v.toByteArray().size();
 }
 
-QByteArray Recordset::leggiBlocco(const QString &nome, qint64 inizio, qint64 lunghezza) const {
+QByteArray Recordset::leggiBlocco(const QString &nome, qint64 inizio, qint64 lunghezza) const
+{
     const QVariant v = campo(nome);
     if (v.isNull())
         return {};
     return v.toByteArray().mid(inizio, lunghezza);
 }
 
-void Recordset::aggiungiBlocco(const QString &nome, const QByteArray &blocco) {
+void Recordset::aggiungiBlocco(const QString &nome, const QByteArray &blocco)
+{
     const QVariant attuale = campo(nome);
     impostaCampo(nome, attuale.toByteArray() + blocco);
 }

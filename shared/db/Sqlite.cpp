@@ -2,7 +2,8 @@
 
 namespace db {
 
-ErroreDb erroreSqlite(sqlite3 *connessione, int codice) {
+ErroreDb erroreSqlite(sqlite3 *connessione, int codice)
+{
     const int esteso = connessione ? sqlite3_extended_errcode(connessione) : codice;
     const QString messaggio = connessione ? QString::fromUtf8(sqlite3_errmsg(connessione))
                                           : QString::fromUtf8(sqlite3_errstr(codice));
@@ -48,7 +49,8 @@ ErroreDb erroreSqlite(sqlite3 *connessione, int codice) {
 }
 
 Istruzione::Istruzione(sqlite3 *connessione, const QString &sql)
-    : m_connessione(connessione) {
+    : m_connessione(connessione)
+{
     if (!connessione)
         throw ErroreDb::di(NumeroErrore::OggettoNonImpostato);
     const QByteArray testo = sql.toUtf8();
@@ -58,11 +60,13 @@ Istruzione::Istruzione(sqlite3 *connessione, const QString &sql)
         throw erroreSqlite(connessione, rc);
 }
 
-Istruzione::~Istruzione() {
+Istruzione::~Istruzione()
+{
     sqlite3_finalize(m_stmt);
 }
 
-void Istruzione::lega(int posizione, const QVariant &valore) {
+void Istruzione::lega(int posizione, const QVariant &valore)
+{
     int rc = SQLITE_OK;
     if (valore.isNull()) {
         rc = sqlite3_bind_null(m_stmt, posizione);
@@ -105,12 +109,14 @@ void Istruzione::lega(int posizione, const QVariant &valore) {
         throw erroreSqlite(m_connessione, rc);
 }
 
-void Istruzione::legaTutti(const QVariantList &valori) {
+void Istruzione::legaTutti(const QVariantList &valori)
+{
     for (int i = 0; i < valori.size(); ++i)
         lega(i + 1, valori.at(i));
 }
 
-bool Istruzione::passo() {
+bool Istruzione::passo()
+{
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -120,25 +126,30 @@ bool Istruzione::passo() {
     throw erroreSqlite(m_connessione, rc);
 }
 
-void Istruzione::esegui() {
+void Istruzione::esegui()
+{
     while (passo()) {
     }
 }
 
-int Istruzione::colonne() const {
+int Istruzione::colonne() const
+{
     return sqlite3_column_count(m_stmt);
 }
 
-QString Istruzione::nomeColonna(int i) const {
+QString Istruzione::nomeColonna(int i) const
+{
     return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
 }
 
-QString Istruzione::tipoDichiarato(int i) const {
+QString Istruzione::tipoDichiarato(int i) const
+{
     const char *t = sqlite3_column_decltype(m_stmt, i);
     return t ? QString::fromUtf8(t) : QString();
 }
 
-QVariant Istruzione::valoreGrezzo(int i) const {
+QVariant Istruzione::valoreGrezzo(int i) const
+{
     switch (sqlite3_column_type(m_stmt, i)) {
     case SQLITE_INTEGER:
         return QVariant::fromValue<qlonglong>(sqlite3_column_int64(m_stmt, i));
@@ -157,35 +168,41 @@ QVariant Istruzione::valoreGrezzo(int i) const {
     }
 }
 
-void eseguiSql(sqlite3 *connessione, const QString &sql, const QVariantList &valori) {
+void eseguiSql(sqlite3 *connessione, const QString &sql, const QVariantList &valori)
+{
     Istruzione ist(connessione, sql);
     ist.legaTutti(valori);
     ist.esegui();
 }
 
-QVariant valoreSingolo(sqlite3 *connessione, const QString &sql, const QVariantList &valori) {
+QVariant valoreSingolo(sqlite3 *connessione, const QString &sql, const QVariantList &valori)
+{
     Istruzione ist(connessione, sql);
     ist.legaTutti(valori);
     return ist.passo() ? ist.valoreGrezzo(0) : QVariant();
 }
 
-QString identificatore(const QString &nome) {
+QString identificatore(const QString &nome)
+{
     QString q = nome;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 TransazioneScrittura::TransazioneScrittura(sqlite3 *connessione)
-    : m_connessione(connessione) {
+    : m_connessione(connessione)
+{
     eseguiSql(connessione, QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-TransazioneScrittura::~TransazioneScrittura() {
+TransazioneScrittura::~TransazioneScrittura()
+{
     if (m_aperta)
         sqlite3_exec(m_connessione, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void TransazioneScrittura::conferma() {
+void TransazioneScrittura::conferma()
+{
     eseguiSql(m_connessione, QStringLiteral("COMMIT"));
     m_aperta = false;
 }

@@ -8,7 +8,8 @@
 #include <QTimer>
 
 namespace {
-QPointer<Attendere> &istanza() {
+QPointer<Attendere> &istanza()
+{
     static QPointer<Attendere> p;
     return p;
 }
@@ -17,7 +18,8 @@ QPointer<Attendere> &istanza() {
 Attendere::Attendere()
     : QWidget(nullptr, Qt::Window)
     , m_label1(new QLabel(QStringLiteral("Attendere... Database Occupato"), this))
-    , m_timer1(new QTimer(this)) {
+    , m_timer1(new QTimer(this))
+{
     setObjectName(QStringLiteral("Attendere"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Avviso dal Database"));
@@ -47,29 +49,35 @@ Attendere::Attendere()
     m_timer1->start();
 }
 
-Attendere &Attendere::carica() {
+Attendere &Attendere::carica()
+{
     if (!istanza())
         istanza() = new Attendere; // owns itself: deleted when it closes
     return *istanza();
 }
 
-Attendere *Attendere::caricata() {
+Attendere *Attendere::caricata()
+{
     return istanza().data();
 }
 
-bool Attendere::visibile() {
+bool Attendere::visibile()
+{
     return carica().isVisible();
 }
 
-void Attendere::mostra() {
+void Attendere::mostra()
+{
     carica().show();
 }
 
-void Attendere::ridisegna() {
+void Attendere::ridisegna()
+{
     if (istanza())
         istanza()->repaint();
 }
 
-void Attendere::Timer1_Timer() {
+void Attendere::Timer1_Timer()
+{
     close();
 }

@@ -3,7 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-void centraFinestra(QWidget &finestra) {
+void centraFinestra(QWidget &finestra)
+{
     const QScreen *schermo =
         finestra.screen() ? finestra.screen() : QGuiApplication::primaryScreen();
     if (!schermo)

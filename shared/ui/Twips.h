@@ -5,12 +5,14 @@
 #include <QWidget>
 
 // Sizes of the program's windows are given in twips: 15 twips are one pixel.
-constexpr int twips(int t) {
+constexpr int twips(int t)
+{
     return t / 15;
 }
 
 // A colour written &H00BBGGRR: blue, green, red from the high byte down.
-inline QColor coloreBgr(unsigned int bgr) {
+inline QColor coloreBgr(unsigned int bgr)
+{
     return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
 }
 

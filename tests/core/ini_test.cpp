@@ -13,17 +13,20 @@ namespace {
 
 class FileIniTest : public ::testing::Test {
 protected:
-    QString percorso(const QString &nome = QStringLiteral("Contabrio.inf")) const {
+    QString percorso(const QString &nome = QStringLiteral("Contabrio.inf")) const
+    {
         return m_cartella.filePath(nome);
     }
 
-    void scrivi(const QByteArray &byte, const QString &nome = QStringLiteral("Contabrio.inf")) {
+    void scrivi(const QByteArray &byte, const QString &nome = QStringLiteral("Contabrio.inf"))
+    {
         QFile file(percorso(nome));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(byte), byte.size());
     }
 
-    QByteArray contenuto(const QString &nome = QStringLiteral("Contabrio.inf")) const {
+    QByteArray contenuto(const QString &nome = QStringLiteral("Contabrio.inf")) const
+    {
         QFile file(percorso(nome));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -42,13 +45,15 @@ struct CasoLettura {
     QString atteso;
 };
 
-void PrintTo(const CasoLettura &c, std::ostream *os) {
+void PrintTo(const CasoLettura &c, std::ostream *os)
+{
     *os << c.nome;
 }
 
 class LetturaIni : public FileIniTest, public ::testing::WithParamInterface<CasoLettura> {};
 
-TEST_P(LetturaIni, ReadsAsWindowsProfileFunctions) {
+TEST_P(LetturaIni, ReadsAsWindowsProfileFunctions)
+{
     const CasoLettura &c = GetParam();
     scrivi(c.file);
     EXPECT_EQ(LeggiValoreIni(percorso(), QString::fromUtf8(c.sezione), QString::fromUtf8(c.chiave)),
@@ -86,7 +91,8 @@ const CasoLettura casiLettura[] = {
 INSTANTIATE_TEST_SUITE_P(FileIni, LetturaIni, ::testing::ValuesIn(casiLettura),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
-TEST_F(FileIniTest, MissingOrUnreadableFileReadsEmpty) {
+TEST_F(FileIniTest, MissingOrUnreadableFileReadsEmpty)
+{
     EXPECT_EQ(LeggiValoreIni(percorso(QStringLiteral("nessuno.inf")), QStringLiteral("S"),
                              QStringLiteral("K")),
               QString());
@@ -94,7 +100,8 @@ TEST_F(FileIniTest, MissingOrUnreadableFileReadsEmpty) {
               QString());
 }
 
-TEST_F(FileIniTest, LongValueComesBackCutTo255Characters) {
+TEST_F(FileIniTest, LongValueComesBackCutTo255Characters)
+{
     QString lungo;
     for (int i = 0; i < 300; ++i)
         lungo += QChar(u'a' + i % 26);
@@ -117,13 +124,15 @@ struct CasoScrittura {
     QByteArray dopo;
 };
 
-void PrintTo(const CasoScrittura &c, std::ostream *os) {
+void PrintTo(const CasoScrittura &c, std::ostream *os)
+{
     *os << c.nome;
 }
 
 class ScritturaIni : public FileIniTest, public ::testing::WithParamInterface<CasoScrittura> {};
 
-TEST_P(ScritturaIni, ChangesOnlyTheKeyLine) {
+TEST_P(ScritturaIni, ChangesOnlyTheKeyLine)
+{
     const CasoScrittura &c = GetParam();
     if (c.prima)
         scrivi(*c.prima);
@@ -170,7 +179,8 @@ const CasoScrittura casiScrittura[] = {
 INSTANTIATE_TEST_SUITE_P(FileIni, ScritturaIni, ::testing::ValuesIn(casiScrittura),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
-TEST_F(FileIniTest, WrittenValueIsReadBackByAFreshCall) {
+TEST_F(FileIniTest, WrittenValueIsReadBackByAFreshCall)
+{
     const struct {
         QString scritto;
         QString letto;
@@ -192,7 +202,8 @@ TEST_F(FileIniTest, WrittenValueIsReadBackByAFreshCall) {
     EXPECT_EQ(contenuto().count("Percorso"), 1) << "every write reused the one key";
 }
 
-TEST_F(FileIniTest, UnwritablePathIsSilentlyIgnored) {
+TEST_F(FileIniTest, UnwritablePathIsSilentlyIgnored)
+{
     const QString senzaCartella = percorso(QStringLiteral("manca/Contabrio.inf"));
     ScriviValoreIni(senzaCartella, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(senzaCartella).path())) << "no folder is created";
@@ -202,7 +213,8 @@ TEST_F(FileIniTest, UnwritablePathIsSilentlyIgnored) {
     EXPECT_TRUE(QFileInfo(m_cartella.path()).isDir());
 }
 
-TEST_F(FileIniTest, ReadOnlyFileIsNotRewritten) {
+TEST_F(FileIniTest, ReadOnlyFileIsNotRewritten)
+{
     scrivi("[S]\nK=1\n");
     QFile::setPermissions(percorso(), QFile::ReadOwner);
     if (QFileInfo(percorso()).isWritable())

@@ -11,13 +11,15 @@ namespace {
 
 class Motore : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         percorso = dir.percorso(QStringLiteral("Archivio.mdb"));
         creaArchivioCompleto(percorso);
     }
 
     qint64 aggiungiMovimento(Database &archivio, const QString &descrizione, const QString &tipo,
-                             double dare) {
+                             double dare)
+    {
         Recordset rs = archivio.apriTabella(QStringLiteral("TabellaMovimenti"),
                                             QStringLiteral("WHERE Indice = ?"), {0});
         rs.aggiungiNuovo();
@@ -33,7 +35,8 @@ protected:
     QString percorso;
 };
 
-TEST_F(Motore, AddedRowReadsBackWithItsTypes) {
+TEST_F(Motore, AddedRowReadsBackWithItsTypes)
+{
     Database archivio = Database::apri(percorso);
     const qint64 indice =
         aggiungiMovimento(archivio, QStringLiteral("l'amico"), QStringLiteral("CASSA"), 12.5);
@@ -49,7 +52,8 @@ TEST_F(Motore, AddedRowReadsBackWithItsTypes) {
     EXPECT_EQ(rs.campo(QStringLiteral("Nascosto")), QVariant(false));
 }
 
-TEST_F(Motore, EditDeleteAndCountersNeverReused) {
+TEST_F(Motore, EditDeleteAndCountersNeverReused)
+{
     Database archivio = Database::apri(percorso);
     aggiungiMovimento(archivio, QStringLiteral("a"), QStringLiteral("CASSA"), 1);
     const qint64 secondo =
@@ -68,7 +72,8 @@ TEST_F(Motore, EditDeleteAndCountersNeverReused) {
               2);
 }
 
-TEST_F(Motore, TextComparisonsIgnoreCaseAccentsIncluded) {
+TEST_F(Motore, TextComparisonsIgnoreCaseAccentsIncluded)
+{
     Database archivio = Database::apri(percorso);
     aggiungiMovimento(archivio, QStringLiteral("Caffè"), QStringLiteral("CASSA"), 1);
     aggiungiMovimento(archivio, QStringLiteral("CAFFÈ"), QStringLiteral("cassa"), 1);
@@ -97,7 +102,8 @@ TEST_F(Motore, TextComparisonsIgnoreCaseAccentsIncluded) {
     EXPECT_TRUE(rs.nessunaCorrispondenza());
 }
 
-TEST_F(Motore, SeekOnKeyIndexIgnoresCaseAndEmptyTextStaysEmpty) {
+TEST_F(Motore, SeekOnKeyIndexIgnoresCaseAndEmptyTextStaysEmpty)
+{
     Database archivio = Database::apri(percorso);
     Recordset rs = archivio.apriTabellaDiretta(QStringLiteral("Variabili"));
     rs.impostaIndice(QStringLiteral("NomeVarInd"));
@@ -114,7 +120,8 @@ TEST_F(Motore, SeekOnKeyIndexIgnoresCaseAndEmptyTextStaysEmpty) {
     EXPECT_EQ(valore.toString(), QString());
 }
 
-TEST_F(Motore, LongBinaryInPieces) {
+TEST_F(Motore, LongBinaryInPieces)
+{
     Database archivio = Database::apri(percorso);
     Recordset rs = archivio.apriTabella(QStringLiteral("Configurazioni"));
     rs.aggiungiNuovo();
@@ -132,7 +139,8 @@ TEST_F(Motore, LongBinaryInPieces) {
     EXPECT_EQ(ricomposto, atteso);
 }
 
-TEST_F(Motore, CompactionKeepsRowsAndCounters) {
+TEST_F(Motore, CompactionKeepsRowsAndCounters)
+{
     {
         Database archivio = Database::apri(percorso);
         for (int i = 0; i < 5; ++i)

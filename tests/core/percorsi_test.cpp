@@ -15,7 +15,8 @@ namespace {
 // Points HOME and the XDG folders at a temporary folder, and puts them back afterwards.
 class CasaTemporanea : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(m_casa.isValid());
         for (const char *nome : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             m_salvate.push_back({nome, qEnvironmentVariableIsSet(nome)
@@ -26,7 +27,8 @@ protected:
         qputenv("XDG_DATA_HOME", (casa() + QStringLiteral("/.local/share")).toLocal8Bit());
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         for (const auto &[nome, valore] : m_salvate) {
             if (valore)
                 qputenv(nome, *valore);
@@ -37,7 +39,8 @@ protected:
 
     QString casa() const { return m_casa.path(); }
 
-    void cartelleUtente(const QByteArray &testo) {
+    void cartelleUtente(const QByteArray &testo)
+    {
         ASSERT_TRUE(QDir().mkpath(casa() + QStringLiteral("/.config")));
         QFile file(casa() + QStringLiteral("/.config/user-dirs.dirs"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -52,7 +55,8 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Special folders
 
-TEST_F(CasaTemporanea, SpecialFoldersFollowTheUserDirsWithoutTrailingSeparator) {
+TEST_F(CasaTemporanea, SpecialFoldersFollowTheUserDirsWithoutTrailingSeparator)
+{
     cartelleUtente("XDG_DOCUMENTS_DIR=\"$HOME/Documenti\"\n"
                    "XDG_DESKTOP_DIR=\"$HOME/Scrivania/\"\n");
     EXPECT_EQ(PercorsoSpeciale(nullptr, QStringLiteral("CartellaDocumenti")),
@@ -63,14 +67,16 @@ TEST_F(CasaTemporanea, SpecialFoldersFollowTheUserDirsWithoutTrailingSeparator) 
               casa() + QStringLiteral("/Program Files"));
 }
 
-TEST_F(CasaTemporanea, SpecialFoldersWithoutUserDirsAreTheUsualOnes) {
+TEST_F(CasaTemporanea, SpecialFoldersWithoutUserDirsAreTheUsualOnes)
+{
     EXPECT_EQ(PercorsoSpeciale(nullptr, QStringLiteral("CartellaDocumenti")),
               casa() + QStringLiteral("/Documents"));
     EXPECT_EQ(PercorsoSpeciale(nullptr, QStringLiteral("Desktop")),
               casa() + QStringLiteral("/Desktop"));
 }
 
-TEST(PercorsoSpeciale, OtherNamesAreATypeMismatch) {
+TEST(PercorsoSpeciale, OtherNamesAreATypeMismatch)
+{
     for (const char *nome :
          {"desktop", "DESKTOP", "cartelladocumenti", "CartellaDocumenti ", "Documenti", ""}) {
         SCOPED_TRACE(nome);
@@ -84,7 +90,8 @@ TEST(PercorsoSpeciale, OtherNamesAreATypeMismatch) {
     }
 }
 
-TEST_F(CasaTemporanea, WorkFolderIsTheProgramsOwnAndExists) {
+TEST_F(CasaTemporanea, WorkFolderIsTheProgramsOwnAndExists)
+{
     const QString primaNome = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QStringLiteral("Contabrio"));
     const QString cartella = CartellaLavoro();
@@ -97,7 +104,8 @@ TEST_F(CasaTemporanea, WorkFolderIsTheProgramsOwnAndExists) {
 // ---------------------------------------------------------------------------------------------
 // Windows paths of fixed texts and old settings
 
-TEST_F(CasaTemporanea, WindowsDrivePathsMapUnderHome) {
+TEST_F(CasaTemporanea, WindowsDrivePathsMapUnderHome)
+{
     const struct {
         const char *windows;
         const char *locale; // "~" stands for the home folder
@@ -131,7 +139,8 @@ TEST_F(CasaTemporanea, WindowsDrivePathsMapUnderHome) {
 class SceltaScriptata {
 public:
     explicit SceltaScriptata(QString risposta)
-        : m_risposta(std::move(risposta)) {
+        : m_risposta(std::move(risposta))
+    {
         Percorsi::impostaSceltaCartella(
             [this](QWidget *, const QString &titolo, const QString &inizio) {
                 ++chiamate;
@@ -159,7 +168,8 @@ protected:
     QTemporaryDir m_tmp;
 };
 
-TEST_F(SceltaCartella, ResultsOfSfogliaAndSeleziona) {
+TEST_F(SceltaCartella, ResultsOfSfogliaAndSeleziona)
+{
     QFile file(m_tmp.filePath(QStringLiteral("file.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -187,7 +197,8 @@ TEST_F(SceltaCartella, ResultsOfSfogliaAndSeleziona) {
     }
 }
 
-TEST_F(SceltaCartella, OpensOnTheStartFolderOnlyWhenItExists) {
+TEST_F(SceltaCartella, OpensOnTheStartFolderOnlyWhenItExists)
+{
     SceltaScriptata scelta({});
 
     SfogliaCartella(archivi(), nullptr);

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(ErroreDb, CarriesNumberAndItalianText) {
+TEST(ErroreDb, CarriesNumberAndItalianText)
+{
     const auto e = ErroreDb::di(NumeroErrore::FileNonTrovato, QStringLiteral("a.mdb"));
     EXPECT_EQ(e.numero(), 3024);
     EXPECT_TRUE(e.descrizione().endsWith(QStringLiteral("a.mdb")));

@@ -19,7 +19,8 @@ public:
     void rispondi(Messaggi::Risposta r) { m_risposte.push_back(r); }
     void digita(std::optional<QString> testo) { m_testi.push_back(std::move(testo)); }
 
-    Messaggi::Risposta mostra(const Messaggi::Messaggio &m) override {
+    Messaggi::Risposta mostra(const Messaggi::Messaggio &m) override
+    {
         mostrati.append(m.testo);
         ultimo = m;
         if (m_risposte.empty())
@@ -32,7 +33,8 @@ public:
         return r;
     }
 
-    std::optional<QString> chiedi(const Messaggi::Richiesta &r) override {
+    std::optional<QString> chiedi(const Messaggi::Richiesta &r) override
+    {
         richieste.append(r.prompt);
         if (m_testi.empty())
             return std::nullopt;

@@ -10,7 +10,8 @@ struct ProgrammaTerminato {
 // Replaces the program's ending while alive.
 class TerminazioneOsservata {
 public:
-    TerminazioneOsservata() {
+    TerminazioneOsservata()
+    {
         impostaTerminaProgramma([](int codice) { throw ProgrammaTerminato{codice}; });
     }
     ~TerminazioneOsservata() { impostaTerminaProgramma({}); }
