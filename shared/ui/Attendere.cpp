@@ -25,7 +25,8 @@ Attendere::Attendere()
     setWindowTitle(QStringLiteral("Avviso dal Database"));
     setWindowIcon(QApplication::windowIcon());
     setAccessibleName(windowTitle());
-    setGeometry(twips(4245), twips(3735), twips(5985), twips(810));
+    resize(twips(5985), twips(810));
+    move(twips(4245), twips(3735)); // where it was designed: it does not open centred
 
     QPalette sfondo = palette();
     sfondo.setColor(QPalette::Window, QColor(192, 192, 255));
