@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// State shared by the windows for the whole life of the process. Each variable has one owner
+// that writes it; the others read it.
+
+// The chosen archive (set by the launcher); every data procedure opens the archive by it.
+inline QString PercorsoArchivio;
+inline QString NomeFileArchivio;
+inline QString CartellaFileArchivio;
+
+// Folders found at start by the launcher.
+inline QString CartellaProgramma;
+inline QString CartellaImpostazioni;
+inline QString CartellaCondivisa;
+inline QString CartellaArchiviPredefinita;
+
+inline const QString VersioneProgramma = QStringLiteral("2.2.0");
+// The schema version found just before an upgrade; emptied after every schema run.
+inline QString VersioneArchivio;
+
+// The start-up access check: granted, and already done for the archive named here.
+inline bool AccessoConsentito = false;
+inline bool AccessoGiaVerificato = false;
+
+// The configured printer and whether the system has it.
+inline QString StampanteConfigurata;
+inline bool StampanteDisponibile = false;
+
+// The date confirmed in the calendar as dd/mm/yyyy; empty when it was closed without one.
+inline QString DataScelta;
+
+// Asks the journal to read its captions and proposal sources again at its next activation.
+inline bool ParametriDaRileggere = false;
+// Silences the configuration save while a new archive is set up.
+inline bool SalvataggioSilenzioso = false;
