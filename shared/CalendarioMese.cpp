@@ -29,6 +29,7 @@ int AnnoDaTesto(const QString &testo) {
     }
     if (anno == 0)
         return 0;
-    anno = AnnoCompleto(anno);
+    if (cifre <= 2)
+        anno = AnnoCompleto(anno);
     return anno >= 100 ? anno : 0;
 }
