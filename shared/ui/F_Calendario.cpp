@@ -267,7 +267,7 @@ void F_Calendario::giorno_Click(int indice) {
     // The date is made of what the boxes say now, which the user may have typed over since the
     // grid was drawn; a combination that makes no date keeps the date selected before.
     const QDate scelta(AnnoDaTesto(m_anno->currentText()),
-                     ConvertiMeseInNumero(m_mese->currentText()), didascalia.toInt());
+                       ConvertiMeseInNumero(m_mese->currentText()), didascalia.toInt());
     if (scelta.isValid())
         impostaDatasel(TestoDaData(scelta));
     CompilaCalendario();
