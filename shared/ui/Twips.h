@@ -7,7 +7,7 @@
 // Sizes of the program's windows are given in twips: 15 twips are one pixel.
 constexpr int twips(int t)
 {
-    return t / 15;
+    return (t + 7) / 15;
 }
 
 // A colour written &H00BBGGRR: blue, green, red from the high byte down.

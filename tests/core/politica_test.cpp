@@ -82,7 +82,8 @@ TEST_F(Politica, ASkippedOpenLeavesAHandleWhoseUseIsRetriedThenSkipped)
     EsecutoreDati esegui;
     db::Database archivio;
     db::Recordset rs;
-    EXPECT_FALSE(esegui([&] { archivio = db::Database::apri(dir.percorso(QStringLiteral("manca.mdb"))); }));
+    EXPECT_FALSE(
+        esegui([&] { archivio = db::Database::apri(dir.percorso(QStringLiteral("manca.mdb"))); }));
     EXPECT_EQ(esegui.ultimoSaltato()->numero(), NumeroErrore::FileNonTrovato);
     EXPECT_EQ(PoliticaErrori::contatore(), 0);
 

@@ -69,7 +69,8 @@ TEST_F(Schema, CompleteArchiveIsLeftAsItIs)
     const QStringList righe = controllaTutto();
 
     // Seven silent checks; the list table's check tells each refused step before its line.
-    const qsizetype generica = righe.indexOf(QStringLiteral("Controllo Tabella Generica Effettuato"));
+    const qsizetype generica =
+        righe.indexOf(QStringLiteral("Controllo Tabella Generica Effettuato"));
     ASSERT_EQ(generica, righe.size() - 1);
     EXPECT_EQ(righe.at(6), QStringLiteral("Controllo Tabella Movimenti Effettuato"));
     EXPECT_EQ(righe.size(), 8 + 5);
@@ -87,7 +88,7 @@ TEST_F(Schema, CompleteArchiveIsLeftAsItIs)
 TEST_F(Schema, MissingColumnsAreAddedAtTheEndAndExistingRowsKeepTheirValues)
 {
     Database::crea(percorso).chiudi();
-    creaTabellaParziale(QStringLiteral("Configurazioni"), 32); // without the eight captions
+    creaTabellaParziale(QStringLiteral("Configurazioni"), 32);  // without the eight captions
     creaTabellaParziale(QStringLiteral("TabellaMovimenti"), 9); // without Nascosto
     {
         Database archivio = Database::apri(percorso);
@@ -115,18 +116,24 @@ TEST_F(Schema, ExistingDefinitionsAreNeverChanged)
     {
         Database archivio = Database::apri(percorso);
         // Versione narrower than the program's own; Variabili without its key column.
-        archivio.creaTabella(QStringLiteral("TabellaVersione"),
-                             DefinizioneCampo{QStringLiteral("Indice"), TipoCampo::Lungo, 0, true, false});
-        archivio.aggiungiCampo(QStringLiteral("TabellaVersione"),
-                               DefinizioneCampo{QStringLiteral("Versione"), TipoCampo::Testo, 50, false, true});
-        archivio.creaTabella(QStringLiteral("Variabili"),
-                             DefinizioneCampo{QStringLiteral("ValoreStringa"), TipoCampo::Testo, 200, false, true});
+        archivio.creaTabella(
+            QStringLiteral("TabellaVersione"),
+            DefinizioneCampo{QStringLiteral("Indice"), TipoCampo::Lungo, 0, true, false});
+        archivio.aggiungiCampo(
+            QStringLiteral("TabellaVersione"),
+            DefinizioneCampo{QStringLiteral("Versione"), TipoCampo::Testo, 50, false, true});
+        archivio.creaTabella(
+            QStringLiteral("Variabili"),
+            DefinizioneCampo{QStringLiteral("ValoreStringa"), TipoCampo::Testo, 200, false, true});
     }
     const QStringList righe = controllaTutto();
     EXPECT_TRUE(righe.contains(QStringLiteral("Controllo Variabili Effettuato")));
 
     Database archivio = Database::apri(percorso);
-    EXPECT_EQ(archivio.tabella(QStringLiteral("TabellaVersione")).campo(QStringLiteral("Versione"))->dimensione, 50);
+    EXPECT_EQ(archivio.tabella(QStringLiteral("TabellaVersione"))
+                  .campo(QStringLiteral("Versione"))
+                  ->dimensione,
+              50);
     const auto variabili = archivio.tabella(QStringLiteral("Variabili"));
     EXPECT_FALSE(variabili.campo(QStringLiteral("NomeVar")).has_value());
     EXPECT_TRUE(variabili.indici.isEmpty());
@@ -171,9 +178,11 @@ TEST_F(Schema, ListTableAllowsEqualRowsAndRefusesAnEmptyFirstColumn)
         "INSERT INTO TabellaGenerica (Genere, Descrizione, Ordine) VALUES ('TIPO', 'CASSA', 1)");
     archivio.esegui(inserisci);
     archivio.esegui(inserisci);
-    EXPECT_EQ(archivio.apriRecordset(QStringLiteral("SELECT * FROM TabellaGenerica")).conteggio(), 2);
+    EXPECT_EQ(archivio.apriRecordset(QStringLiteral("SELECT * FROM TabellaGenerica")).conteggio(),
+              2);
     try {
-        archivio.esegui(QStringLiteral("INSERT INTO TabellaGenerica (TabellaGenerica) VALUES ('')"));
+        archivio.esegui(
+            QStringLiteral("INSERT INTO TabellaGenerica (TabellaGenerica) VALUES ('')"));
         ADD_FAILURE() << "empty text accepted";
     } catch (const ErroreDb &e) {
         EXPECT_EQ(e.numero(), NumeroErrore::StringaVuotaNonAmmessa);

@@ -54,8 +54,8 @@ TEST_F(Variabili, AWriteInOtherLetterCaseOverwritesTheSameRow)
 TEST_F(Variabili, FlagsReadTheLeadingNumber)
 {
     const std::pair<const char *, bool> casi[] = {
-        {"-1", true}, {"1", true},   {"2", true},    {" 3x", true}, {".5", true},
-        {"0", false}, {"", false},   {"S", false},   {"abc", false}, {"0.0", false},
+        {"-1", true}, {"1", true}, {"2", true},  {" 3x", true},  {".5", true},
+        {"0", false}, {"", false}, {"S", false}, {"abc", false}, {"0.0", false},
     };
     for (const auto &[testo, atteso] : casi) {
         SCOPED_TRACE(testo);

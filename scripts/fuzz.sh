@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the fuzz target with clang into ./build-fuzz and runs it for a short while.
+# Extra arguments go to libFuzzer (the default is -max_total_time=20).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+export DEBIAN_FRONTEND=noninteractive
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+command -v clang >/dev/null 2>&1 || missing+=(clang)
+runtime_dir="$(clang --print-runtime-dir 2>/dev/null || true)"
+if [ -z "$runtime_dir" ] || ! ls "$runtime_dir"/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
+  # Debian 12's clang is 14; its libFuzzer runtime ships apart from the compiler.
+  missing+=(libclang-rt-14-dev)
+fi
+if [ "${#missing[@]}" -gt 0 ]; then
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build="$root/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCONTABRIO_FUZZ=ON -DCONTABRIO_BENCH=OFF >/dev/null
+cmake --build "$build" --target fuzz_date_importi --parallel "$(nproc)"
+
+# New inputs go to a working corpus of the build; the seeds in the tree are only read.
+corpus="$build/corpus"
+mkdir -p "$corpus"
+if [ "$#" -eq 0 ]; then set -- -max_total_time=20; fi
+"$build/fuzz/fuzz_date_importi" "$@" "$corpus" "$root/fuzz/semi"

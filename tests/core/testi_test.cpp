@@ -1,0 +1,266 @@
+#include "shared/Module1.h"
+#include "shared/db/ErroreDb.h"
+#include "support/MessaggiScriptati.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+namespace {
+
+// ---- Reading a typed date ----
+
+struct CasoLettura {
+    const char *testo;
+    QDate attesa; // null: not a date
+};
+
+void PrintTo(const CasoLettura &c, std::ostream *os)
+{
+    *os << '"' << c.testo << '"';
+}
+
+class LetturaData : public testing::TestWithParam<CasoLettura> {};
+
+TEST_P(LetturaData, LeggeGiornoMeseAnno)
+{
+    const auto &c = GetParam();
+    EXPECT_EQ(DataDaTesto(QString::fromUtf8(c.testo)), c.attesa);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forme, LetturaData,
+    testing::Values(
+        CasoLettura{"05/03/2024", QDate(2024, 3, 5)}, CasoLettura{"5/3/2024", QDate(2024, 3, 5)},
+        CasoLettura{"1-3-2024", QDate(2024, 3, 1)}, CasoLettura{"1.3.24", QDate(2024, 3, 1)},
+        CasoLettura{" 1/3/24 ", QDate(2024, 3, 1)},
+        // Two-digit years: 29 is still this century, 30 the last one.
+        CasoLettura{"31/12/29", QDate(2029, 12, 31)}, CasoLettura{"01/01/30", QDate(1930, 1, 1)},
+        CasoLettura{"01/01/00", QDate(2000, 1, 1)}, CasoLettura{"29/02/2024", QDate(2024, 2, 29)},
+        CasoLettura{"29/02/00", QDate(2000, 2, 29)}));
+
+INSTANTIATE_TEST_SUITE_P(NonDate, LetturaData,
+                         testing::Values(CasoLettura{"", {}}, CasoLettura{"31/02/2024", {}},
+                                         CasoLettura{"29/02/2023", {}},
+                                         CasoLettura{"29/02/1900", {}},
+                                         CasoLettura{"00/01/2024", {}},
+                                         CasoLettura{"01/13/2024", {}}, CasoLettura{"1/3", {}},
+                                         CasoLettura{"1/3/024", {}}, CasoLettura{"1/3/20245", {}},
+                                         CasoLettura{"001/3/2024", {}}, CasoLettura{"1/3-2024", {}},
+                                         CasoLettura{"1 3 2024", {}}, CasoLettura{"15032024", {}},
+                                         CasoLettura{"1/3/2024x", {}}, CasoLettura{"1/3/0099", {}},
+                                         // Digits of other scripts are not the user's digits.
+                                         CasoLettura{"\xef\xbc\x91/3/2024", {}},
+                                         CasoLettura{"marzo 2024", {}}));
+
+TEST(ScritturaData, GiornoEMeseADueCifreAnnoAQuattro)
+{
+    EXPECT_EQ(TestoDaData(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(TestoDaData(QDate(987, 12, 31)), QStringLiteral("31/12/0987"));
+    EXPECT_EQ(TestoDaData(QDate()), QString());
+}
+
+// ---- A date box left by the user ----
+
+struct CasoControllo {
+    const char *digitato;
+    const char *risultato;
+    bool messaggio;
+};
+
+void PrintTo(const CasoControllo &c, std::ostream *os)
+{
+    *os << '"' << c.digitato << '"';
+}
+
+class ControlloData : public testing::TestWithParam<CasoControllo> {};
+
+TEST_P(ControlloData, RiscriveLaCasellaEAvvisaSeNonEUnaData)
+{
+    const auto &c = GetParam();
+    MessaggiScriptati messaggi;
+    QString casella = QString::fromUtf8(c.digitato);
+
+    const QString restituito = ControllaData(casella);
+
+    EXPECT_EQ(restituito, QString::fromUtf8(c.risultato));
+    EXPECT_EQ(casella, restituito);
+    if (!c.messaggio) {
+        EXPECT_TRUE(messaggi.mostrati.isEmpty());
+        return;
+    }
+    ASSERT_EQ(messaggi.mostrati, QStringList{QStringLiteral("La data non è corretta")});
+    EXPECT_EQ(messaggi.ultimo.titolo, QStringLiteral("DATA"));
+    EXPECT_EQ(messaggi.ultimo.icona, Messaggi::Icona::Critico);
+    EXPECT_EQ(messaggi.ultimo.pulsanti, Messaggi::Pulsanti::OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Date, ControlloData,
+                         testing::Values(CasoControllo{"", "", false},
+                                         CasoControllo{"1/3/24", "01/03/2024", false},
+                                         CasoControllo{"05/03/2024", "05/03/2024", false},
+                                         CasoControllo{"5-3-2024", "05/03/2024", false},
+                                         CasoControllo{"150324", "15/03/2024", false},
+                                         CasoControllo{"15032024", "15/03/2024", false},
+                                         // The leading zero is lost on the way, the date is not.
+                                         CasoControllo{"010324", "01/03/2024", false},
+                                         CasoControllo{"01032024", "01/03/2024", false},
+                                         CasoControllo{"290200", "29/02/2000", false}));
+
+INSTANTIATE_TEST_SUITE_P(NonDate, ControlloData,
+                         testing::Values(CasoControllo{"999999", "99/99/99", true},
+                                         CasoControllo{"abcdef", "abcdef", true},
+                                         CasoControllo{"310224", "31/02/24", true},
+                                         CasoControllo{"31/02/2024", "31/02/2024", true},
+                                         CasoControllo{"12345678", "12/34/5678", true},
+                                         CasoControllo{"1234567", "1234567", true},
+                                         CasoControllo{"-12345", "-12345", true},
+                                         CasoControllo{"000000", "//", true}));
+
+// ---- Month names ----
+
+TEST(ConvertiMeseInNumero, NomiItalianiInOgniCarattere)
+{
+    const std::pair<const char *, int> casi[] = {{"gennaio", 1}, {"Febbraio", 2},  {"MARZO", 3},
+                                                 {"Marzo", 3},   {"dicembre", 12}, {" marzo", 0},
+                                                 {"marzo ", 0},  {"mar", 0},       {"", 0},
+                                                 {"March", 0},   {"settembre", 9}};
+    for (const auto &[nome, numero] : casi)
+        EXPECT_EQ(ConvertiMeseInNumero(QString::fromUtf8(nome)), numero) << nome;
+}
+
+// ---- Amounts read from text ----
+
+struct CasoImporto {
+    const char *testo;
+    double atteso;
+};
+
+void PrintTo(const CasoImporto &c, std::ostream *os)
+{
+    *os << '"' << c.testo << '"';
+}
+
+class LetturaImporto : public testing::TestWithParam<CasoImporto> {};
+
+TEST_P(LetturaImporto, LeggeCifreVirgolaESegno)
+{
+    const auto &c = GetParam();
+    const double letto = ConvertiInImporto(QString::fromUtf8(c.testo));
+    EXPECT_DOUBLE_EQ(letto, c.atteso);
+    EXPECT_FALSE(std::signbit(letto) && letto == 0.0) << "negative zero";
+}
+
+INSTANTIATE_TEST_SUITE_P(Importi, LetturaImporto,
+                         testing::Values(CasoImporto{"1.234,56", 1234.56},
+                                         CasoImporto{"€ 1.000,00", 1000},
+                                         CasoImporto{"-12,5", -12.5}, CasoImporto{"12,5-", -12.5},
+                                         CasoImporto{"--5", 5}, CasoImporto{"---5", -5},
+                                         CasoImporto{"1,2,3", 1.23}, CasoImporto{",5", 0.5},
+                                         CasoImporto{"5,", 5}, CasoImporto{"0,07", 0.07},
+                                         CasoImporto{"1.234.567.890.123,45", 1234567890123.45},
+                                         CasoImporto{" 7 ", 7}, CasoImporto{"1e3", 13},
+                                         // Version texts compare as numbers.
+                                         CasoImporto{"2.2.0", 220}, CasoImporto{"2.10.0", 2100}));
+
+INSTANTIATE_TEST_SUITE_P(Zero, LetturaImporto,
+                         testing::Values(CasoImporto{"", 0}, CasoImporto{",", 0},
+                                         CasoImporto{"-", 0}, CasoImporto{"-,", 0},
+                                         CasoImporto{"abc", 0}, CasoImporto{"-0", 0},
+                                         CasoImporto{"-0,00", 0},
+                                         CasoImporto{"\xd9\xa3", 0})); // an Arabic-Indic three
+
+TEST(ConvertiInImporto, UnNumeroOltreIlDoubleEUnOverflow)
+{
+    const QString enorme = QString(400, QLatin1Char('9'));
+    try {
+        ConvertiInImporto(enorme);
+        FAIL() << "no error";
+    } catch (const ErroreDb &e) {
+        EXPECT_EQ(e.numero(), NumeroErrore::Overflow);
+    }
+}
+
+TEST(ConvertiInImporto, UnNumeroTroppoPiccoloEZero)
+{
+    EXPECT_EQ(ConvertiInImporto(QStringLiteral("0,") + QString(400, QLatin1Char('0')) +
+                                QStringLiteral("1")),
+              0.0);
+}
+
+// ---- Amounts written as text ----
+
+TEST(FormattaImporto, PuntiTraIMigliaiaVirgolaEDueDecimali)
+{
+    const std::pair<double, const char *> casi[] = {
+        {1234.5, "1.234,50"},
+        {0, "0,00"},
+        {-7, "-7,00"},
+        {0.07, "0,07"},
+        {999.999, "1.000,00"},
+        {123456.78, "123.456,78"},
+        {-1234567.891, "-1.234.567,89"},
+        {1234567890123.0, "1.234.567.890.123,00"},
+        {1e15, "1.000.000.000.000.000,00"},
+        {-0.0, "0,00"},
+        // Rounded to nothing, an amount has no sign left to show.
+        {-0.004, "0,00"},
+        {-0.001, "0,00"}};
+    for (const auto &[importo, testo] : casi)
+        EXPECT_EQ(FormattaImporto(importo), QString::fromUtf8(testo)) << importo;
+}
+
+TEST(FormattaImporto, UnValoreCheNonEUnNumeroNonSiMostra)
+{
+    EXPECT_EQ(FormattaImporto(std::nan("")), QString());
+    EXPECT_EQ(FormattaImporto(HUGE_VAL), QString());
+    EXPECT_EQ(FormattaImporto(-HUGE_VAL), QString());
+}
+
+TEST(FormattaImporto, SiRileggeUgualeAlloStessoImporto)
+{
+    for (const double importo : {0.01, 12.3, -45.67, 1000.0, 98765.43, -1e12, 123456789.12}) {
+        const QString testo = FormattaImporto(importo);
+        EXPECT_EQ(FormattaImporto(ConvertiInImporto(testo)), testo);
+        EXPECT_NEAR(ConvertiInImporto(testo), importo, 0.005);
+    }
+}
+
+// ---- SQL text and replacements ----
+
+TEST(RaddoppiaApici, OgniApiceDiventaDue)
+{
+    const std::pair<const char *, const char *> casi[] = {
+        {"l'amico", "l''amico"},
+        {"''", "''''"},
+        {"", ""},
+        {"nessuno", "nessuno"},
+        {"'a'", "''a''"},
+        {"\xe2\x80\x99", "\xe2\x80\x99"}}; // the typographic quote stays
+    for (const auto &[testo, atteso] : casi)
+        EXPECT_EQ(RaddoppiaApici(QString::fromUtf8(testo)), QString::fromUtf8(atteso)) << testo;
+}
+
+TEST(SostituisciTesto, SoloLaPrimaVoltaSenzaBadareAlleMaiuscole)
+{
+    struct Caso {
+        const char *testo, *cercato, *sostituto, *atteso;
+    };
+    const Caso casi[] = {{"C:\\Program Files\\X", "program files", "programmi", "C:\\programmi\\X"},
+                         {"aXbxc", "x", "-", "a-bxc"},
+                         {"abc", "z", "-", "abc"},
+                         {"ab", "abc", "-", "ab"},
+                         {"abc", "", "-", "-abc"},
+                         {"", "", "-", ""},
+                         {"abc", "ABC", "", ""},
+                         {"àÈ", "È", "e", "àe"},
+                         {"fine", "NE", "!", "fi!"}};
+    for (const auto &c : casi)
+        EXPECT_EQ(SostituisciTesto(QString::fromUtf8(c.testo), QString::fromUtf8(c.cercato),
+                                   QString::fromUtf8(c.sostituto)),
+                  QString::fromUtf8(c.atteso))
+            << c.testo << " / " << c.cercato;
+}
+
+} // namespace
