@@ -3,21 +3,7 @@
 # Extra arguments go to libFuzzer (the default is -max_total_time=20).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-export DEBIAN_FRONTEND=noninteractive
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-
-missing=()
-command -v clang >/dev/null 2>&1 || missing+=(clang)
-runtime_dir="$(clang --print-runtime-dir 2>/dev/null || true)"
-if [ -z "$runtime_dir" ] || ! ls "$runtime_dir"/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
-  # Debian 12's clang is 14; its libFuzzer runtime ships apart from the compiler.
-  missing+=(libclang-rt-14-dev)
-fi
-if [ "${#missing[@]}" -gt 0 ]; then
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$root/scripts/install-deps.sh"
 
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

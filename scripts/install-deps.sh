@@ -6,7 +6,7 @@ export DEBIAN_FRONTEND=noninteractive
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6charts6-dev libqt6svg6
   qt6-qpa-plugins libgl1-mesa-dev libqt6opengl6-dev libxkbcommon-dev
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev libquazip1-qt6-dev

@@ -4,6 +4,11 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" -DCONTABRIO_WERROR=ON
+# A short fuzzing run of the date and amount readers under the sanitizers.
+bash "$root/scripts/fuzz.sh" -max_total_time=15 >"$root/build/fuzz.log" 2>&1 || {
+  tail -n 40 "$root/build/fuzz.log"
+  exit 1
+}
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
