@@ -296,20 +296,15 @@ void F_Calendario::giorno_Click(int indice)
 
 void F_Calendario::prec_Click()
 {
-    completaMeseEAnno();
-    const int mese = ConvertiMeseInNumero(m_mese->currentText());
-    const int anno = AnnoDaTesto(m_anno->currentText());
-    if (mese == 0 || anno == 0) {
-        CompilaCalendario();
-        return;
-    }
-    if (mese == 1)
-        mostraMese(anno - 1, 12);
-    else
-        mostraMese(anno, mese - 1);
+    spostaMese(-1);
 }
 
 void F_Calendario::succ_Click()
+{
+    spostaMese(+1);
+}
+
+void F_Calendario::spostaMese(int verso)
 {
     completaMeseEAnno();
     const int mese = ConvertiMeseInNumero(m_mese->currentText());
@@ -318,10 +313,8 @@ void F_Calendario::succ_Click()
         CompilaCalendario();
         return;
     }
-    if (mese == 12)
-        mostraMese(anno + 1, 1);
-    else
-        mostraMese(anno, mese + 1);
+    const QDate primo = QDate(anno, mese, 1).addMonths(verso);
+    mostraMese(primo.year(), primo.month());
 }
 
 void F_Calendario::mostraMese(int anno, int mese)

@@ -41,6 +41,7 @@ private:
     void giorno_Click(int indice);
     void prec_Click();
     void succ_Click();
+    void spostaMese(int verso);
     void oggi_Click();
     void Command1_Click();
     void Command2_Click();
