@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Definizioni.h"
+#include "ErroreDb.h"
 #include "Recordset.h"
 
 #include <QString>

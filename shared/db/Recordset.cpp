@@ -385,8 +385,14 @@ QByteArray Recordset::leggiBlocco(const QString &nome, qint64 inizio, qint64 lun
 
 void Recordset::aggiungiBlocco(const QString &nome, const QByteArray &blocco)
 {
-    const QVariant attuale = campo(nome);
-    impostaCampo(nome, attuale.toByteArray() + blocco);
+    auto &d = dati();
+    const int i = d.colonna(nome);
+    if (d.modo == DatiRecordset::Modo::Nessuno)
+        throw ErroreDb::di(NumeroErrore::UpdateSenzaModifica);
+    // The first piece after the edit began replaces what the field held; the next ones add.
+    const auto &inAttesa = d.modifiche[size_t(i)];
+    const QByteArray finora = inAttesa ? inAttesa->toByteArray() : QByteArray();
+    impostaCampo(nome, finora + blocco);
 }
 
 } // namespace db

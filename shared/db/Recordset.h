@@ -52,7 +52,8 @@ public:
     void cerca(const QVariant &valore);
     bool nessunaCorrispondenza() const;
 
-    // Long binary fields in pieces.
+    // Long binary fields in pieces. The first piece appended after aggiungiNuovo() or modifica()
+    // replaces the field's earlier contents.
     qint64 dimensioneCampo(const QString &nome) const;
     QByteArray leggiBlocco(const QString &nome, qint64 inizio, qint64 lunghezza) const;
     void aggiungiBlocco(const QString &nome, const QByteArray &blocco);
