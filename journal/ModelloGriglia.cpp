@@ -69,19 +69,19 @@ bool ModelloGriglia::aggiorna(const QString &percorsoArchivio, const StatoFiltro
     m_chiavi.shrink_to_fit();
     m_marche.assign(m_chiavi.size(), false);
     m_numeroMarcate = 0;
+    // The rows in view first, read now on the same open archive so the grid shows at once.
+    if (!m_chiavi.empty()) {
+        const int prima = primaRigaVisibile() / RigheBlocco;
+        const int ultima =
+            std::min(rowCount() - 1, primaRigaVisibile() + RigheInVista - 1) / RigheBlocco;
+        for (int b = prima; b <= ultima; ++b)
+            tieniBlocco(leggiBlocco(b, &archivio));
+    }
     esegui([&] {
         if (archivio.impostato())
             archivio.chiudi();
     });
     endResetModel();
-
-    // The rows in view first, read now so the grid shows at once.
-    if (!m_chiavi.empty()) {
-        const int prima = primaRigaVisibile();
-        const int ultima = std::min(rowCount() - 1, prima + RigheInVista - 1);
-        riga(prima);
-        riga(ultima);
-    }
     return letto;
 }
 
@@ -105,7 +105,7 @@ int ModelloGriglia::columnCount(const QModelIndex &genitore) const
     return genitore.isValid() ? 0 : NumeroColonne;
 }
 
-ModelloGriglia::Blocco ModelloGriglia::leggiBlocco(int numero) const
+ModelloGriglia::Blocco ModelloGriglia::leggiBlocco(int numero, db::Database *aperto) const
 {
     Blocco b;
     b.numero = numero;
@@ -123,9 +123,11 @@ ModelloGriglia::Blocco ModelloGriglia::leggiBlocco(int numero) const
     const QString sql = CampiRiga + segnaposti(valori.size());
 
     EsecutoreDati esegui;
-    db::Database archivio;
+    db::Database proprio;
+    if (!aperto)
+        esegui([&] { proprio = db::Database::apri(m_percorso); });
+    db::Database &archivio = aperto ? *aperto : proprio;
     db::Recordset rs;
-    esegui([&] { archivio = db::Database::apri(m_percorso); });
     esegui([&] { rs = archivio.apriRecordset(sql, valori); });
     esegui([&] {
         // A movement deleted since the refresh keeps an empty row until the next one.
@@ -146,11 +148,23 @@ ModelloGriglia::Blocco ModelloGriglia::leggiBlocco(int numero) const
         }
     });
     esegui([&] {
-        if (archivio.impostato())
-            archivio.chiudi();
+        if (proprio.impostato())
+            proprio.chiudi();
     });
     ++m_blocchiLetti;
     return b;
+}
+
+void ModelloGriglia::tieniBlocco(Blocco b) const
+{
+    b.uso = ++m_orologio;
+    if (m_blocchi.size() < size_t(BlocchiInMemoria)) {
+        m_blocchi.push_back(std::move(b));
+        return;
+    }
+    auto vecchio = std::min_element(m_blocchi.begin(), m_blocchi.end(),
+                                    [](const Blocco &x, const Blocco &y) { return x.uso < y.uso; });
+    *vecchio = std::move(b);
 }
 
 const ModelloGriglia::Riga *ModelloGriglia::riga(int r) const
@@ -166,16 +180,10 @@ const ModelloGriglia::Riga *ModelloGriglia::riga(int r) const
         if (m_leggendo)
             return nullptr;
         m_leggendo = true;
-        Blocco nuovo = leggiBlocco(numero);
+        tieniBlocco(leggiBlocco(numero));
         m_leggendo = false;
-        if (m_blocchi.size() < size_t(BlocchiInMemoria)) {
-            m_blocchi.push_back(std::move(nuovo));
-            it = m_blocchi.end() - 1;
-        } else {
-            it = std::min_element(m_blocchi.begin(), m_blocchi.end(),
-                                  [](const Blocco &a, const Blocco &b) { return a.uso < b.uso; });
-            *it = std::move(nuovo);
-        }
+        it = std::find_if(m_blocchi.begin(), m_blocchi.end(),
+                          [numero](const Blocco &b) { return b.numero == numero; });
     }
     it->uso = ++m_orologio;
     return &it->righe[size_t(r % RigheBlocco)];

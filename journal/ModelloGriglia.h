@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace db {
+class Database;
+}
+
 // The rows of the journal grid `RigheArt`. A refresh reads only the keys (`Indice`) of the
 // shown movements, in the shown order; a row's fields are read when the view first asks for
 // them, a block of neighbouring rows at a time, and a few blocks stay in memory. So a million
@@ -103,7 +107,9 @@ private:
     };
 
     const Riga *riga(int r) const;
-    Blocco leggiBlocco(int numero) const;
+    // The archive is opened for the read unless the caller has it open already.
+    Blocco leggiBlocco(int numero, db::Database *aperto = nullptr) const;
+    void tieniBlocco(Blocco b) const;
     void cambiaIntestazione();
 
     QString m_percorso;
