@@ -284,6 +284,16 @@ Recordset Database::apriRecordset(const QString &sql, const QVariantList &valori
     return Recordset(d);
 }
 
+std::vector<qint32> Database::leggiChiavi(const QString &sql, const QVariantList &valori)
+{
+    Istruzione ist(connessione().handle(), sql);
+    ist.legaTutti(valori);
+    std::vector<qint32> chiavi;
+    while (ist.passo())
+        chiavi.push_back(qint32(sqlite3_column_int64(ist.handle(), 0)));
+    return chiavi;
+}
+
 namespace {
 
 void caricaRighe(DatiRecordset &d, sqlite3 *c, const QString &sql, const QVariantList &valori)

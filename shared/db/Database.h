@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 
 namespace db {
 
@@ -34,6 +35,10 @@ public:
 
     // Read-only rows of any SELECT, with bound values for every '?'.
     Recordset apriRecordset(const QString &sql, const QVariantList &valori = {});
+
+    // The first column of every row of a SELECT as 32-bit whole numbers (Null reads as 0),
+    // read straight from the engine without building a recordset: for long lists of keys.
+    std::vector<qint32> leggiChiavi(const QString &sql, const QVariantList &valori = {});
 
     // Updatable rows of one table: "WHERE ..." and "ORDER BY ..." parts are optional.
     Recordset apriTabella(const QString &tabella, const QString &condizione = {},

@@ -1,0 +1,422 @@
+#include "ModelloGriglia.h"
+
+#include "QuerySelezione.h"
+
+#include "shared/Module1.h"
+#include "shared/PoliticaErrori.h"
+#include "shared/db/Database.h"
+
+#include <QFont>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+const QString CampiRiga =
+    QStringLiteral("SELECT Indice, Data, Descrizione, Tipo, Soggetto, TipologiaConto, "
+                   "DataCompetenza, Dare, Avere, Nascosto FROM TabellaMovimenti WHERE Indice IN ");
+
+QString testoData(const QVariant &v)
+{
+    return v.isNull() ? QString() : TestoDaData(v.toDate());
+}
+
+// An amount as the grid shows it; empty when none, or when it shows as zero.
+QString testoImporto(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    const QString t = FormattaImporto(v.toDouble());
+    return ConvertiInImporto(t) == 0 ? QString() : t;
+}
+
+QString segnaposti(qsizetype n)
+{
+    QString s = QStringLiteral("(?");
+    s.reserve(n * 2 + 1);
+    for (qsizetype i = 1; i < n; ++i)
+        s += QStringLiteral(",?");
+    return s + QLatin1Char(')');
+}
+
+} // namespace
+
+ModelloGriglia::ModelloGriglia(QObject *genitore)
+    : QAbstractTableModel(genitore)
+{
+}
+
+ModelloGriglia::~ModelloGriglia() = default;
+
+bool ModelloGriglia::aggiorna(const QString &percorsoArchivio, const StatoFiltro &stato)
+{
+    beginResetModel();
+    m_percorso = percorsoArchivio;
+    m_visibilita = stato.visibilita;
+    m_decrescente = stato.decrescente;
+    m_chiavi.clear();
+    m_blocchi.clear();
+    m_blocchiLetti = 0;
+
+    const CondizioniFiltro filtro = QuerySelezione(stato);
+    const QString sql = QStringLiteral("SELECT Indice FROM TabellaMovimenti WHERE Indice > 0") +
+                        filtro.sql + OrdineGriglia(stato.decrescente);
+    EsecutoreDati esegui;
+    db::Database archivio;
+    esegui([&] { archivio = db::Database::apri(percorsoArchivio); });
+    const bool letto = esegui([&] { m_chiavi = archivio.leggiChiavi(sql, filtro.valori); });
+    m_chiavi.shrink_to_fit();
+    m_marche.assign(m_chiavi.size(), false);
+    m_numeroMarcate = 0;
+    // The rows in view first, read now on the same open archive so the grid shows at once.
+    if (!m_chiavi.empty()) {
+        const int prima = primaRigaVisibile() / RigheBlocco;
+        const int ultima =
+            std::min(rowCount() - 1, primaRigaVisibile() + RigheInVista - 1) / RigheBlocco;
+        for (int b = prima; b <= ultima; ++b)
+            tieniBlocco(leggiBlocco(b, &archivio));
+    }
+    esegui([&] {
+        if (archivio.impostato())
+            archivio.chiudi();
+    });
+    endResetModel();
+    return letto;
+}
+
+void ModelloGriglia::svuota()
+{
+    beginResetModel();
+    m_chiavi = {};
+    m_marche = {};
+    m_numeroMarcate = 0;
+    m_blocchi.clear();
+    endResetModel();
+}
+
+int ModelloGriglia::rowCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : int(m_chiavi.size());
+}
+
+int ModelloGriglia::columnCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : NumeroColonne;
+}
+
+ModelloGriglia::Blocco ModelloGriglia::leggiBlocco(int numero, db::Database *aperto) const
+{
+    Blocco b;
+    b.numero = numero;
+    const size_t inizio = size_t(numero) * RigheBlocco;
+    const size_t fine = std::min(m_chiavi.size(), inizio + RigheBlocco);
+    b.righe.resize(fine - inizio);
+
+    QVariantList valori;
+    valori.reserve(qsizetype(fine - inizio));
+    std::unordered_map<qint32, size_t> posizione;
+    for (size_t i = inizio; i < fine; ++i) {
+        valori.append(m_chiavi[i]);
+        posizione.emplace(m_chiavi[i], i - inizio);
+    }
+    const QString sql = CampiRiga + segnaposti(valori.size());
+
+    EsecutoreDati esegui;
+    db::Database proprio;
+    if (!aperto)
+        esegui([&] { proprio = db::Database::apri(m_percorso); });
+    db::Database &archivio = aperto ? *aperto : proprio;
+    db::Recordset rs;
+    esegui([&] { rs = archivio.apriRecordset(sql, valori); });
+    esegui([&] {
+        // A movement deleted since the refresh keeps an empty row until the next one.
+        for (; rs.impostato() && !rs.eof(); rs.muoviSuccessivo()) {
+            const auto trovata = posizione.find(qint32(rs.campo(QStringLiteral("Indice")).toInt()));
+            if (trovata == posizione.end())
+                continue;
+            Riga &r = b.righe[trovata->second];
+            r.data = testoData(rs.campo(QStringLiteral("Data")));
+            r.descrizione = rs.campo(QStringLiteral("Descrizione")).toString();
+            r.tipo = rs.campo(QStringLiteral("Tipo")).toString();
+            r.soggetto = rs.campo(QStringLiteral("Soggetto")).toString();
+            r.tipologiaConto = rs.campo(QStringLiteral("TipologiaConto")).toString();
+            r.dataCompetenza = testoData(rs.campo(QStringLiteral("DataCompetenza")));
+            r.dare = testoImporto(rs.campo(QStringLiteral("Dare")));
+            r.avere = testoImporto(rs.campo(QStringLiteral("Avere")));
+            r.nascosto = rs.campo(QStringLiteral("Nascosto")).toBool();
+        }
+    });
+    esegui([&] {
+        if (proprio.impostato())
+            proprio.chiudi();
+    });
+    ++m_blocchiLetti;
+    return b;
+}
+
+void ModelloGriglia::tieniBlocco(Blocco b) const
+{
+    b.uso = ++m_orologio;
+    if (m_blocchi.size() < size_t(BlocchiInMemoria)) {
+        m_blocchi.push_back(std::move(b));
+        return;
+    }
+    auto vecchio = std::min_element(m_blocchi.begin(), m_blocchi.end(),
+                                    [](const Blocco &x, const Blocco &y) { return x.uso < y.uso; });
+    *vecchio = std::move(b);
+}
+
+const ModelloGriglia::Riga *ModelloGriglia::riga(int r) const
+{
+    if (r < 0 || size_t(r) >= m_chiavi.size())
+        return nullptr;
+    const int numero = r / RigheBlocco;
+    auto it = std::find_if(m_blocchi.begin(), m_blocchi.end(),
+                           [numero](const Blocco &b) { return b.numero == numero; });
+    if (it == m_blocchi.end()) {
+        // The retry policy lets events run while it waits; a paint that arrives meanwhile
+        // shows empty cells rather than starting a second read.
+        if (m_leggendo)
+            return nullptr;
+        m_leggendo = true;
+        tieniBlocco(leggiBlocco(numero));
+        m_leggendo = false;
+        it = std::find_if(m_blocchi.begin(), m_blocchi.end(),
+                          [numero](const Blocco &b) { return b.numero == numero; });
+    }
+    it->uso = ++m_orologio;
+    return &it->righe[size_t(r % RigheBlocco)];
+}
+
+QString ModelloGriglia::testo(int r, int colonna) const
+{
+    if (r < 0 || size_t(r) >= m_chiavi.size())
+        return {};
+    switch (colonna) {
+    case ColIndice:
+        return QString::number(m_chiavi[size_t(r)]);
+    case ColMarca:
+        return m_marche[size_t(r)] ? QStringLiteral("X") : QString();
+    default:
+        break;
+    }
+    const Riga *dati = riga(r);
+    if (!dati)
+        return {};
+    switch (colonna) {
+    case ColData:
+        return dati->data;
+    case ColDescrizione:
+        return dati->descrizione;
+    case ColTipo:
+        return dati->tipo;
+    case ColSoggetto:
+        return dati->soggetto;
+    case ColTipologiaConto:
+        return dati->tipologiaConto;
+    case ColDataCompetenza:
+        return dati->dataCompetenza;
+    case ColDare:
+        return dati->dare;
+    case ColAvere:
+        return dati->avere;
+    case ColNascosto:
+        return dati->nascosto ? QStringLiteral("-1") : QStringLiteral("0");
+    default:
+        return {};
+    }
+}
+
+QVariant ModelloGriglia::data(const QModelIndex &indice, int ruolo) const
+{
+    if (!indice.isValid() || indice.row() >= rowCount())
+        return {};
+    const int r = indice.row();
+    const int c = indice.column();
+    switch (ruolo) {
+    case Qt::DisplayRole:
+        return testo(r, c);
+    case Qt::TextAlignmentRole:
+        switch (c) {
+        case ColDare:
+        case ColAvere:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        case ColMarca:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignHCenter | Qt::AlignBottom));
+        default:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        }
+    case Qt::BackgroundRole:
+        if (c == ColMarca)
+            return ColoriGriglia::Marca;
+        if (c == ColData && m_visibilita == Visibilita::Tutti) {
+            const Riga *dati = riga(r);
+            if (dati)
+                return dati->nascosto ? ColoriGriglia::DataNascosto : ColoriGriglia::DataVisibile;
+        }
+        return {};
+    case Qt::FontRole:
+        if (c == ColMarca && m_marche[size_t(r)]) {
+            QFont grassetto;
+            grassetto.setBold(true);
+            return grassetto;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ModelloGriglia::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+{
+    if (orientamento != Qt::Horizontal)
+        return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
+    if (ruolo == Qt::FontRole) {
+        QFont grassetto;
+        grassetto.setBold(true);
+        return grassetto;
+    }
+    if (ruolo != Qt::DisplayRole)
+        return {};
+    switch (sezione) {
+    case ColData:
+        return m_nomi.data;
+    case ColDescrizione:
+        return m_nomi.descrizione;
+    case ColTipo:
+        return m_nomi.tipo;
+    case ColSoggetto:
+        return m_nomi.soggetto;
+    case ColTipologiaConto:
+        return m_nomi.tipologiaConto;
+    case ColDataCompetenza:
+        return m_competenzaAttiva ? m_nomi.dataCompetenza : QString();
+    case ColDare:
+        return m_nomi.dare;
+    case ColAvere:
+        return m_nomi.avere;
+    case ColMarca:
+        return m_selezioneMultipla ? QStringLiteral("S") : QString();
+    default:
+        return QString();
+    }
+}
+
+int ModelloGriglia::rigaDi(qint32 k) const
+{
+    const auto it = std::find(m_chiavi.begin(), m_chiavi.end(), k);
+    return it == m_chiavi.end() ? -1 : int(it - m_chiavi.begin());
+}
+
+int ModelloGriglia::primaRigaVisibile() const
+{
+    if (m_decrescente)
+        return 0;
+    return std::max(0, rowCount() - RigheInVista);
+}
+
+void ModelloGriglia::commutaMarca(int r)
+{
+    if (r < 0 || size_t(r) >= m_marche.size())
+        return;
+    const bool nuova = !m_marche[size_t(r)];
+    m_marche[size_t(r)] = nuova;
+    m_numeroMarcate += nuova ? 1 : -1;
+    const QModelIndex cella = index(r, ColMarca);
+    emit dataChanged(cella, cella, {Qt::DisplayRole, Qt::FontRole});
+}
+
+void ModelloGriglia::marcaTutte()
+{
+    if (m_marche.empty())
+        return;
+    m_marche.assign(m_marche.size(), true);
+    m_numeroMarcate = int(m_marche.size());
+    emit dataChanged(index(0, ColMarca), index(rowCount() - 1, ColMarca),
+                     {Qt::DisplayRole, Qt::FontRole});
+}
+
+void ModelloGriglia::togliMarche()
+{
+    if (m_marche.empty())
+        return;
+    m_marche.assign(m_marche.size(), false);
+    m_numeroMarcate = 0;
+    emit dataChanged(index(0, ColMarca), index(rowCount() - 1, ColMarca),
+                     {Qt::DisplayRole, Qt::FontRole});
+}
+
+std::vector<qint32> ModelloGriglia::chiaviMarcate() const
+{
+    std::vector<qint32> marcate;
+    marcate.reserve(size_t(m_numeroMarcate));
+    for (size_t i = 0; i < m_marche.size(); ++i)
+        if (m_marche[i])
+            marcate.push_back(m_chiavi[i]);
+    return marcate;
+}
+
+void ModelloGriglia::impostaNomiCampi(const NomiCampi &nomi)
+{
+    m_nomi = nomi;
+    cambiaIntestazione();
+}
+
+void ModelloGriglia::impostaCompetenzaAttiva(bool attiva)
+{
+    m_competenzaAttiva = attiva;
+    cambiaIntestazione();
+}
+
+void ModelloGriglia::impostaSelezioneMultipla(bool attiva)
+{
+    m_selezioneMultipla = attiva;
+    cambiaIntestazione();
+}
+
+void ModelloGriglia::cambiaIntestazione()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, NumeroColonne - 1);
+}
+
+std::size_t ModelloGriglia::memoriaOccupata() const
+{
+    std::size_t n = sizeof(*this) + m_chiavi.capacity() * sizeof(qint32) +
+                    (m_marche.capacity() + 7) / 8 + m_blocchi.capacity() * sizeof(Blocco);
+    for (const auto &b : m_blocchi)
+        for (const auto &r : b.righe)
+            n += sizeof(Riga) +
+                 sizeof(QChar) *
+                     size_t(r.data.capacity() + r.descrizione.capacity() + r.tipo.capacity() +
+                            r.soggetto.capacity() + r.tipologiaConto.capacity() +
+                            r.dataCompetenza.capacity() + r.dare.capacity() + r.avere.capacity());
+    return n;
+}
+
+int LarghezzaTipologiaConto(bool competenzaAttiva, int larghezzaDataCompetenza)
+{
+    constexpr int Intera = 2985;
+    return competenzaAttiva ? Intera - larghezzaDataCompetenza : Intera;
+}
+
+std::array<int, ModelloGriglia::NumeroColonne>
+LarghezzeColonne(const LarghezzeIngresso &w, bool competenzaAttiva, bool selezioneMultipla)
+{
+    return {0,
+            w.data,
+            w.descrizione,
+            w.tipo,
+            w.soggetto,
+            LarghezzaTipologiaConto(competenzaAttiva, w.dataCompetenza),
+            competenzaAttiva ? 1050 : 0,
+            w.dare,
+            w.avere,
+            selezioneMultipla ? 250 : 0,
+            0};
+}
+
+int ColonnaInizioEvidenziazione(Visibilita v)
+{
+    return v == Visibilita::Tutti ? 2 : 1;
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "StatoFiltro.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+// The rows of the journal grid `RigheArt`. A refresh reads only the keys (`Indice`) of the
+// shown movements, in the shown order; a row's fields are read when the view first asks for
+// them, a block of neighbouring rows at a time, and a few blocks stay in memory. So a million
+// movements show at once and scroll smoothly, at a few bytes per row.
+//
+// Every read opens the archive by its path and closes it again, like every data procedure of
+// the program: nothing holds the archive between two events. Each statement runs under the
+// shared retry policy.
+class ModelloGriglia : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Colonna {
+        ColIndice, // hidden: the movement's key
+        ColData,   // dd/mm/yyyy
+        ColDescrizione,
+        ColTipo,
+        ColSoggetto,
+        ColTipologiaConto,
+        ColDataCompetenza, // dd/mm/yyyy, empty when none
+        ColDare,           // expense, "1.234,56", empty when zero
+        ColAvere,          // income, the same way
+        ColMarca,          // `MarcaSelezione`: "X" on a marked row
+        ColNascosto,       // hidden: "-1" hidden, "0" visible
+        NumeroColonne
+    };
+
+    static constexpr int RigheBlocco = 128;
+    static constexpr int BlocchiInMemoria = 16;
+    // Rows in view at once; the ascending order shows the newest of them at the bottom.
+    static constexpr int RigheInVista = 22;
+
+    // The captions the user gave the fields, for the header row.
+    struct NomiCampi {
+        QString data, descrizione, tipo, soggetto, tipologiaConto, dataCompetenza, dare, avere;
+    };
+
+    explicit ModelloGriglia(QObject *genitore = nullptr);
+    ~ModelloGriglia() override;
+
+    // The grid's part of the refresh: reads the keys under the filter and its order, drops every
+    // mark and every cached row, and reads the rows that will be in view first. False when the
+    // keys query was skipped after a failure: the grid is then empty.
+    bool aggiorna(const QString &percorsoArchivio, const StatoFiltro &stato);
+    void svuota();
+
+    int rowCount(const QModelIndex &genitore = {}) const override;
+    int columnCount(const QModelIndex &genitore = {}) const override;
+    QVariant data(const QModelIndex &indice, int ruolo = Qt::DisplayRole) const override;
+    QVariant headerData(int sezione, Qt::Orientation orientamento,
+                        int ruolo = Qt::DisplayRole) const override;
+
+    // The text of a cell as the grid shows it (the entry row loads a clicked row from these).
+    QString testo(int riga, int colonna) const;
+    qint32 chiave(int riga) const { return m_chiavi.at(size_t(riga)); }
+    const std::vector<qint32> &chiavi() const { return m_chiavi; }
+    // The row of a movement, or -1.
+    int rigaDi(qint32 chiave) const;
+    // The row the view should show at the top after the refresh: the top in descending order;
+    // in ascending order the row that puts the last RigheInVista rows in view.
+    int primaRigaVisibile() const;
+
+    // Multi-selection marks (column 9); every refresh drops them.
+    bool marcata(int riga) const { return m_marche.at(size_t(riga)); }
+    void commutaMarca(int riga);
+    void marcaTutte();
+    void togliMarche();
+    int numeroMarcate() const { return m_numeroMarcate; }
+    // The keys of the marked rows, in grid order.
+    std::vector<qint32> chiaviMarcate() const;
+
+    // Layout the header row follows.
+    void impostaNomiCampi(const NomiCampi &nomi);
+    void impostaCompetenzaAttiva(bool attiva);
+    void impostaSelezioneMultipla(bool attiva);
+
+    // Bytes the model holds now: keys, marks and cached rows.
+    std::size_t memoriaOccupata() const;
+    // Blocks read from the archive since the last refresh.
+    int blocchiLetti() const { return m_blocchiLetti; }
+
+private:
+    struct Riga {
+        QString data, descrizione, tipo, soggetto, tipologiaConto, dataCompetenza, dare, avere;
+        bool nascosto = false;
+    };
+    struct Blocco {
+        int numero = -1;
+        std::uint64_t uso = 0;
+        std::vector<Riga> righe;
+    };
+
+    const Riga *riga(int r) const;
+    // The archive is opened for the read unless the caller has it open already.
+    Blocco leggiBlocco(int numero, db::Database *aperto = nullptr) const;
+    void tieniBlocco(Blocco b) const;
+    void cambiaIntestazione();
+
+    QString m_percorso;
+    Visibilita m_visibilita = Visibilita::Visibili;
+    bool m_decrescente = true;
+    std::vector<qint32> m_chiavi;
+    std::vector<bool> m_marche;
+    int m_numeroMarcate = 0;
+    mutable std::vector<Blocco> m_blocchi;
+    mutable std::uint64_t m_orologio = 0;
+    mutable int m_blocchiLetti = 0;
+    mutable bool m_leggendo = false;
+    NomiCampi m_nomi;
+    bool m_competenzaAttiva = false;
+    bool m_selezioneMultipla = false;
+};
+
+// Widths, in twips, of the entry-row controls the columns lie under.
+struct LarghezzeIngresso {
+    int data = 1050;
+    int descrizione = 3645;
+    int tipo = 1845;
+    int soggetto = 2505;
+    int dataCompetenza = 1050;
+    int dare = 1200;
+    int avere = 1200;
+};
+
+// The entry box `TipologiaConto` shares its room with `DataCompetenza` while the competence
+// date is in use.
+int LarghezzaTipologiaConto(bool competenzaAttiva, int larghezzaDataCompetenza);
+
+// Column widths in twips, columns 0 to 10.
+std::array<int, ModelloGriglia::NumeroColonne>
+LarghezzeColonne(const LarghezzeIngresso &ingresso, bool competenzaAttiva, bool selezioneMultipla);
+
+namespace ColoriGriglia {
+inline const QColor DataNascosto{255, 255, 128};        // column 1 of a hidden movement, all shown
+inline const QColor DataVisibile{192, 255, 192};        // column 1 of a visible one
+inline const QColor Marca{255, 128, 128};               // column 9 of every row
+inline const QColor Evidenziata{192, 192, 255};         // the clicked row, single selection
+inline const QColor EvidenziataMultipla{255, 255, 128}; // the clicked row, multi-selection
+} // namespace ColoriGriglia
+
+// The first column the row highlight paints: under "all" column 1 keeps its colour.
+int ColonnaInizioEvidenziazione(Visibilita v);

@@ -1,0 +1,107 @@
+#include "journal/IndiciMotore.h"
+#include "journal/ListeRicerca.h"
+#include "shared/db/Database.h"
+#include "support/ArchivioDiProva.h"
+#include "support/ArchivioTemporaneo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Sep = SeparatoreLista;
+
+class Liste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new CartellaTemporanea;
+        s_percorso = s_dir->percorso(QStringLiteral("Prova.mdb"));
+        creaArchivioDiProva(s_percorso);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static inline CartellaTemporanea *s_dir = nullptr;
+    static inline QString s_percorso;
+};
+
+// The history, in ascending order ignoring letter case: "Èlite" and "èlite" are one entry, the
+// party of blanks is left out, the hidden movement's "Zeta" is in.
+const QStringList StoricoTipo{"BANCA", "CASSA"};
+const QStringList StoricoSoggetto{
+    "Bianchi", "Immobiliare", "l'Osteria", "Rossi", "Verdi", "Zeta", QString::fromUtf8("Èlite")};
+const QStringList StoricoTipologia{"Affitti", "Apertura", "Spese", "Vendite"};
+
+TEST_F(Liste, EachSourceForEachList)
+{
+    const struct {
+        const char *nome;
+        OrigineLista origine;
+        QStringList tipo, soggetto, tipologia;
+    } casi[] = {
+        {"tabella", OrigineLista::Tabella, {"BANCA", "CASSA"}, {"Rossi", "Fornitore X"}, {}},
+        {"storico", OrigineLista::Storico, StoricoTipo, StoricoSoggetto, StoricoTipologia},
+        {"storico e tabella", OrigineLista::StoricoTabella,
+         QStringList{"BANCA", "CASSA", Sep} + StoricoTipo,
+         QStringList{"Rossi", "Fornitore X", Sep} + StoricoSoggetto,
+         QStringList{Sep} + StoricoTipologia},
+    };
+    for (bool conIndici : {false, true}) {
+        if (conIndici) {
+            ASSERT_TRUE(AssicuraIndiciMotore(s_percorso));
+        }
+        for (const auto &c : casi) {
+            const ListeRicerca l = CaricaListe(s_percorso, {c.origine, c.origine, c.origine});
+            EXPECT_EQ(l.tipo, c.tipo) << c.nome << conIndici;
+            EXPECT_EQ(l.soggetto, c.soggetto) << c.nome << conIndici;
+            EXPECT_EQ(l.tipologiaConto, c.tipologia) << c.nome << conIndici;
+        }
+    }
+}
+
+TEST_F(Liste, EachListReadsItsOwnSource)
+{
+    const ListeRicerca l = CaricaListe(
+        s_percorso, {OrigineLista::Tabella, OrigineLista::StoricoTabella, OrigineLista::Storico});
+    EXPECT_EQ(l.tipo, (QStringList{"BANCA", "CASSA"}));
+    EXPECT_EQ(l.soggetto, QStringList({"Rossi", "Fornitore X", Sep}) + StoricoSoggetto);
+    EXPECT_EQ(l.tipologiaConto, StoricoTipologia);
+    EXPECT_EQ(CaricaLista(s_percorso, CampoLista::Soggetto, OrigineLista::Tabella),
+              (QStringList{"Rossi", "Fornitore X"}));
+}
+
+TEST(ListeArchivioNuovo, SeparatorOnlyWhenTheHistoryHasRows)
+{
+    CartellaTemporanea dir;
+    const QString percorso = dir.percorso(QStringLiteral("Nuovo.mdb"));
+    creaArchivioCompleto(percorso);
+    db::Database archivio = db::Database::apri(percorso);
+    archivio.esegui(QStringLiteral("INSERT INTO TabellaGenerica (TabellaGenerica, Genere, "
+                                   "Descrizione, Ordine) VALUES ('TIPO', 'TIPO', 'CASSA', 1)"));
+    const OriginiListe tutte{OrigineLista::StoricoTabella, OrigineLista::StoricoTabella,
+                             OrigineLista::StoricoTabella};
+    // No movement yet: the managed entries, no separator.
+    ListeRicerca l = CaricaListe(percorso, tutte);
+    EXPECT_EQ(l.tipo, QStringList{"CASSA"});
+    EXPECT_TRUE(l.soggetto.isEmpty());
+
+    // Values of blanks only: the separator ends the list, for every field alike.
+    archivio.esegui(QStringLiteral("INSERT INTO TabellaMovimenti (Data, Tipo, Soggetto) VALUES "
+                                   "('2024-01-01', '  ', '   ')"));
+    archivio.chiudi();
+    l = CaricaListe(percorso, tutte);
+    EXPECT_EQ(l.tipo, (QStringList{"CASSA", Sep}));
+    EXPECT_EQ(l.soggetto, QStringList{Sep});
+    EXPECT_TRUE(l.tipologiaConto.isEmpty()); // Null is no value
+}
+
+TEST(ListeOrigine, TextsOfTheSetting)
+{
+    EXPECT_EQ(OrigineDaTesto(QStringLiteral("S")), OrigineLista::Storico);
+    EXPECT_EQ(OrigineDaTesto(QStringLiteral("S+T")), OrigineLista::StoricoTabella);
+    EXPECT_EQ(OrigineDaTesto(QStringLiteral("T")), OrigineLista::Tabella);
+}
+
+} // namespace
