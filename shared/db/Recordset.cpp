@@ -16,7 +16,8 @@ int DatiRecordset::colonna(const QString &nome) const
 
 void DatiRecordset::verificaAperto() const
 {
-    if (chiuso || !connessione)
+    // Closing the archive closes its recordsets too, whichever copy of the handle closed it.
+    if (chiuso || !connessione || !connessione->aperta())
         throw ErroreDb::di(NumeroErrore::OggettoNonImpostato);
 }
 
@@ -104,7 +105,7 @@ DatiRecordset &Recordset::dati() const
 
 bool Recordset::impostato() const
 {
-    return m_d && !m_d->chiuso && m_d->connessione;
+    return m_d && !m_d->chiuso && m_d->connessione && m_d->connessione->aperta();
 }
 
 void Recordset::chiudi()
