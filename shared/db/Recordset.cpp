@@ -247,6 +247,7 @@ void Recordset::aggiorna()
     }
     sqlite3 *h = d.connessione->handle();
     qint64 rowid = 0;
+    Riga nuova;
     {
         TransazioneScrittura t(h);
         if (d.modo == DatiRecordset::Modo::Aggiunta) {
@@ -275,9 +276,11 @@ void Recordset::aggiorna()
                     throw ErroreDb::di(NumeroErrore::RecordEliminato);
             }
         }
+        // Read back before the commit, while our write lock keeps others out: once committed,
+        // nothing may fail, or a retry of this update would store the row a second time.
+        nuova = rileggi(d, rowid);
         t.conferma();
     }
-    Riga nuova = rileggi(d, rowid);
     if (d.modo == DatiRecordset::Modo::Aggiunta) {
         // The new row joins the end; the current row stays where it was.
         d.righe.push_back(std::move(nuova));
