@@ -152,9 +152,18 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto &r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                m_tempi[r.benchmark_name()] = r.GetAdjustedRealTime();
+        // With repetitions the median stands for the pair; otherwise the single run does.
+        for (const auto &r : runs) {
+            if (r.error_occurred)
+                continue;
+            const std::string nome = r.run_name.str();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                m_tempi[nome] = r.GetAdjustedRealTime();
+                m_mediane.insert(nome);
+            } else if (r.run_type == Run::RT_Iteration && !m_mediane.count(nome)) {
+                m_tempi[nome] = r.GetAdjustedRealTime();
+            }
+        }
     }
 
     void Finalize() override
@@ -180,6 +189,7 @@ public:
 
 private:
     std::map<std::string, double> m_tempi;
+    std::set<std::string> m_mediane;
 };
 
 void registra()
