@@ -68,7 +68,9 @@ campoDaDichiarazione(const QString &nome, const QString &tipoDichiarato, bool ch
         c.contatore = true;
         return c;
     }
-    const QString primo = t.section(QRegularExpression(QStringLiteral("[ (]")), 0, 0);
+    // Built once: compiling the pattern cost more than the rest of reading a table's fields.
+    static const QRegularExpression separatore(QStringLiteral("[ (]"));
+    const QString primo = t.section(separatore, 0, 0);
     if (primo == QLatin1String("YESNO"))
         c.tipo = TipoCampo::SiNo;
     else if (primo == QLatin1String("LONG"))

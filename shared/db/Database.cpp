@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <set>
 #include <unistd.h>
+#include <vector>
 
 namespace db {
 namespace {
@@ -113,17 +115,43 @@ QString nomeTabellaMemorizzato(sqlite3 *c, const QString &nome)
     return v.toString();
 }
 
+// Several reads under one shared lock. Each statement outside a transaction takes and drops
+// the archive's lock on its own, and checks for a hot journal each time: a dozen system calls.
+class LetturaUnica {
+public:
+    explicit LetturaUnica(sqlite3 *c)
+        : m_c(sqlite3_get_autocommit(c) ? c
+                                        : nullptr) // inside a transaction already: nothing to do
+    {
+        if (m_c)
+            eseguiSql(m_c, QStringLiteral("BEGIN"));
+    }
+    ~LetturaUnica()
+    {
+        if (m_c)
+            sqlite3_exec(m_c, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    LetturaUnica(const LetturaUnica &) = delete;
+    LetturaUnica &operator=(const LetturaUnica &) = delete;
+
+private:
+    sqlite3 *m_c;
+};
+
 DefinizioneTabella leggiDefinizione(sqlite3 *c, const QString &richiesto)
 {
+    const LetturaUnica lettura(c);
     DefinizioneTabella def;
     def.nome = nomeTabellaMemorizzato(c, richiesto);
+    // The plain PRAGMA statements: their table-valued forms build a virtual table on every
+    // call, which cost more than the rest of opening a table.
+    const QString tabella = identificatore(def.nome);
     {
-        Istruzione info(c, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
-        info.lega(1, def.nome);
-        while (info.passo()) {
-            const QString nome = info.valoreGrezzo(0).toString();
-            auto campo = campoDaDichiarazione(nome, info.valoreGrezzo(1).toString(),
-                                              info.valoreGrezzo(2).toInt() == 1);
+        Istruzione info(c, QStringLiteral("PRAGMA table_info(%1)").arg(tabella));
+        while (info.passo()) { // cid, name, type, notnull, dflt_value, pk
+            const QString nome = info.valoreGrezzo(1).toString();
+            auto campo = campoDaDichiarazione(nome, info.valoreGrezzo(2).toString(),
+                                              info.valoreGrezzo(5).toInt() == 1);
             if (!campo) {
                 campo = DefinizioneCampo{};
                 campo->nome = nome;
@@ -133,21 +161,33 @@ DefinizioneTabella leggiDefinizione(sqlite3 *c, const QString &richiesto)
             def.campi.append(*campo);
         }
     }
-    Istruzione indici(c, QStringLiteral("SELECT l.name, l.\"unique\", i.name FROM "
-                                        "pragma_index_list(?) AS l, pragma_index_info(l.name) "
-                                        "AS i ORDER BY l.seq DESC"));
-    indici.lega(1, def.nome);
-    while (indici.passo()) {
-        const QString memorizzato = indici.valoreGrezzo(0).toString();
-        const bool primario = memorizzato.startsWith(PrefissoPrimario);
-        if (!primario && !memorizzato.startsWith(PrefissoIndice))
-            continue; // one of the engine's own
-        DefinizioneIndice ind;
-        ind.nome = memorizzato.section(QLatin1Char('|'), 2);
-        ind.campo = indici.valoreGrezzo(2).toString();
-        ind.primario = primario;
-        ind.univoco = indici.valoreGrezzo(1).toInt() == 1;
-        def.indici.append(ind);
+    struct IndiceMemorizzato {
+        qint64 seq;
+        QString nome;
+        bool univoco;
+    };
+    std::vector<IndiceMemorizzato> memorizzati;
+    {
+        Istruzione lista(c, QStringLiteral("PRAGMA index_list(%1)").arg(tabella));
+        while (lista.passo()) { // seq, name, unique, origin, partial
+            const QString nome = lista.valoreGrezzo(1).toString();
+            if (nome.startsWith(PrefissoPrimario) || nome.startsWith(PrefissoIndice))
+                memorizzati.push_back(
+                    {lista.valoreGrezzo(0).toLongLong(), nome, lista.valoreGrezzo(2).toInt() == 1});
+        } // the rest are the engine's own
+    }
+    std::sort(memorizzati.begin(), memorizzati.end(),
+              [](const auto &a, const auto &b) { return a.seq > b.seq; });
+    for (const auto &m : memorizzati) {
+        Istruzione colonne(c, QStringLiteral("PRAGMA index_info(%1)").arg(identificatore(m.nome)));
+        while (colonne.passo()) { // seqno, cid, name
+            DefinizioneIndice ind;
+            ind.nome = m.nome.section(QLatin1Char('|'), 2);
+            ind.campo = colonne.valoreGrezzo(2).toString();
+            ind.primario = m.nome.startsWith(PrefissoPrimario);
+            ind.univoco = m.univoco;
+            def.indici.append(ind);
+        }
     }
     return def;
 }

@@ -16,7 +16,8 @@ int DatiRecordset::colonna(const QString &nome) const
 
 void DatiRecordset::verificaAperto() const
 {
-    if (chiuso || !connessione)
+    // Closing the archive closes its recordsets too, whichever copy of the handle closed it.
+    if (chiuso || !connessione || !connessione->aperta())
         throw ErroreDb::di(NumeroErrore::OggettoNonImpostato);
 }
 
@@ -104,7 +105,7 @@ DatiRecordset &Recordset::dati() const
 
 bool Recordset::impostato() const
 {
-    return m_d && !m_d->chiuso && m_d->connessione;
+    return m_d && !m_d->chiuso && m_d->connessione && m_d->connessione->aperta();
 }
 
 void Recordset::chiudi()
@@ -246,6 +247,7 @@ void Recordset::aggiorna()
     }
     sqlite3 *h = d.connessione->handle();
     qint64 rowid = 0;
+    Riga nuova;
     {
         TransazioneScrittura t(h);
         if (d.modo == DatiRecordset::Modo::Aggiunta) {
@@ -274,9 +276,11 @@ void Recordset::aggiorna()
                     throw ErroreDb::di(NumeroErrore::RecordEliminato);
             }
         }
+        // Read back before the commit, while our write lock keeps others out: once committed,
+        // nothing may fail, or a retry of this update would store the row a second time.
+        nuova = rileggi(d, rowid);
         t.conferma();
     }
-    Riga nuova = rileggi(d, rowid);
     if (d.modo == DatiRecordset::Modo::Aggiunta) {
         // The new row joins the end; the current row stays where it was.
         d.righe.push_back(std::move(nuova));

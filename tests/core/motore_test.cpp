@@ -1,3 +1,4 @@
+#include "archive/SchemaArchivio.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 
@@ -137,6 +138,19 @@ TEST_F(Motore, LongBinaryInPieces)
     for (qint64 i = 0; i < 5000; i += 2048)
         ricomposto += letto.leggiBlocco(QStringLiteral("Logo"), i, 2048);
     EXPECT_EQ(ricomposto, atteso);
+}
+
+TEST_F(Motore, DefinitionsReadBackAsTheSchemaDeclaresThem)
+{
+    Database archivio = Database::apri(percorso);
+    for (const auto &controllo : ControlliTabelle()) {
+        const db::DefinizioneTabella &attesa = controllo.tabella;
+        SCOPED_TRACE(attesa.nome.toStdString());
+        const db::DefinizioneTabella letta = archivio.tabella(attesa.nome.toUpper());
+        EXPECT_EQ(letta.nome, attesa.nome);
+        EXPECT_TRUE(letta.campi == attesa.campi);
+        EXPECT_TRUE(letta.indici == attesa.indici);
+    }
 }
 
 TEST_F(Motore, CompactionKeepsRowsAndCounters)

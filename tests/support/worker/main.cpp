@@ -1,4 +1,194 @@
-int main()
+// A second (third, fourth...) copy of the program working on one archive, for the tests that
+// need real separate processes: it prints one line at each point a test may wait for.
+//
+//   aggiungi <archivio> <n> <etichetta>   adds n movements, one data procedure each;
+//                                          prints "memorizzati <k>"
+//   tieni <archivio>                      opens the archive, prints "pronto", keeps it open
+//                                          until its standard input closes
+//   esclusivo <archivio>                  holds the archive exclusively, the same way
+//   interrotto <archivio> <n>             commits n movements, prints "commessi", then leaves
+//                                          a write transaction half done, prints "in corso"
+//                                          and waits to be killed
+
+#include "shared/PoliticaErrori.h"
+#include "shared/db/BloccoArchivio.h"
+#include "shared/db/Collazione.h"
+#include "shared/db/Database.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+
+namespace {
+
+void scriviRiga(const QString &riga)
 {
+    std::fputs(qPrintable(riga + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+int fallisci(const QString &motivo)
+{
+    std::fputs(qPrintable(motivo + QLatin1Char('\n')), stderr);
+    return 2;
+}
+
+// The test ends a holder by closing our standard input; if the test dies first, so do we.
+void attendiFineIngresso()
+{
+    std::string riga;
+    while (std::getline(std::cin, riga)) {
+    }
+}
+
+// One movement saved the way the journal window saves it: each statement through the shared
+// policy, so a busy archive is waited for exactly as in the program.
+bool aggiungiMovimento(const QString &percorso, const QString &etichetta, int numero)
+{
+    EsecutoreDati esegui;
+    db::Database archivio;
+    db::Recordset rs;
+    esegui([&] { archivio = db::Database::apri(percorso); });
+    esegui([&] {
+        rs = archivio.apriTabella(QStringLiteral("TabellaMovimenti"),
+                                  QStringLiteral("WHERE Indice = ?"), {0});
+    });
+    esegui([&] { rs.aggiungiNuovo(); });
+    esegui([&] { rs.impostaCampo(QStringLiteral("Data"), QDate(2024, 1, 1).addDays(numero)); });
+    esegui([&] {
+        rs.impostaCampo(QStringLiteral("Descrizione"),
+                        QStringLiteral("%1-%2").arg(etichetta).arg(numero));
+    });
+    esegui([&] { rs.impostaCampo(QStringLiteral("Tipo"), QStringLiteral("Incasso")); });
+    esegui([&] { rs.impostaCampo(QStringLiteral("TipologiaConto"), QStringLiteral("CASSA")); });
+    esegui([&] { rs.impostaCampo(QStringLiteral("Dare"), double(numero)); });
+    esegui([&] { rs.aggiorna(); });
+    esegui([&] { rs.chiudi(); });
+    esegui([&] { archivio.chiudi(); });
+    return esegui.tuttoEseguito();
+}
+
+int aggiungiMovimenti(const QString &percorso, int quanti, const QString &etichetta)
+{
+    int memorizzati = 0;
+    for (int i = 1; i <= quanti; ++i)
+        memorizzati += aggiungiMovimento(percorso, etichetta, i) ? 1 : 0;
+    return memorizzati;
+}
+
+int tieni(const QString &percorso)
+{
+    try {
+        db::Database archivio = db::Database::apri(percorso);
+        scriviRiga(QStringLiteral("pronto"));
+        attendiFineIngresso();
+        archivio.chiudi();
+    } catch (const ErroreDb &e) {
+        return fallisci(QStringLiteral("errore %1").arg(e.numero()));
+    }
     return 0;
+}
+
+int esclusivo(const QString &percorso)
+{
+    db::BloccoArchivio blocco;
+    if (blocco.prendi(percorso, db::BloccoArchivio::Modo::Esclusivo) !=
+        db::BloccoArchivio::Esito::Preso)
+        return fallisci(QStringLiteral("archivio occupato"));
+    scriviRiga(QStringLiteral("pronto"));
+    attendiFineIngresso();
+    return 0;
+}
+
+struct ChiudiSqlite {
+    void operator()(sqlite3 *c) const noexcept { sqlite3_close_v2(c); }
+};
+struct FinalizzaIstruzione {
+    void operator()(sqlite3_stmt *s) const noexcept { sqlite3_finalize(s); }
+};
+
+bool eseguiGrezzo(sqlite3 *c, const char *sql)
+{
+    return sqlite3_exec(c, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Changes the committed rows and adds many more inside one write transaction that never ends.
+// The page cache is kept tiny so SQLite has to write pages into the archive itself before the
+// commit: the killed process leaves a hot journal and a half-written file, the case recovery
+// exists for.
+int lasciaTransazioneAperta(const QString &percorso)
+{
+    sqlite3 *grezza = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(percorso).constData(), &grezza,
+                                   SQLITE_OPEN_READWRITE, nullptr);
+    std::unique_ptr<sqlite3, ChiudiSqlite> c(grezza);
+    if (rc != SQLITE_OK)
+        return fallisci(QStringLiteral("apertura non riuscita"));
+    db::registraFunzioni(c.get());
+    const qint64 dimensionePrima = QFileInfo(percorso).size();
+    if (!eseguiGrezzo(c.get(), "PRAGMA cache_size = 10") ||
+        !eseguiGrezzo(c.get(), "BEGIN IMMEDIATE") ||
+        !eseguiGrezzo(c.get(), "UPDATE TabellaMovimenti SET Descrizione = 'mai confermato'") ||
+        !eseguiGrezzo(c.get(), "DELETE FROM TabellaMovimenti WHERE Indice % 2 = 0"))
+        return fallisci(QString::fromUtf8(sqlite3_errmsg(c.get())));
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(c.get(),
+                       "INSERT INTO TabellaMovimenti (Data, Descrizione, Dare) VALUES "
+                       "('2024-06-01', ?, ?)",
+                       -1, &s, nullptr);
+    std::unique_ptr<sqlite3_stmt, FinalizzaIstruzione> inserisci(s);
+    const std::string descrizione = "non confermato " + std::string(200, 'x');
+    for (int i = 0; i < 2000 && inserisci; ++i) {
+        sqlite3_bind_text(inserisci.get(), 1, descrizione.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_int(inserisci.get(), 2, i);
+        if (sqlite3_step(inserisci.get()) != SQLITE_DONE)
+            return fallisci(QString::fromUtf8(sqlite3_errmsg(c.get())));
+        sqlite3_reset(inserisci.get());
+    }
+    const QString giornale = percorso + QStringLiteral("-journal");
+    if (QFileInfo(percorso).size() <= dimensionePrima || !QFileInfo::exists(giornale))
+        return fallisci(QStringLiteral("nessuna pagina scritta prima del commit"));
+    scriviRiga(QStringLiteral("in corso"));
+    attendiFineIngresso();
+    // Still not committed: leave as a killed process would.
+    std::_Exit(3);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    const QString comando = a.value(1);
+    const QString percorso = a.value(2);
+    if (comando == QLatin1String("aggiungi") && a.size() == 5) {
+        const int memorizzati = aggiungiMovimenti(percorso, a.at(3).toInt(), a.at(4));
+        scriviRiga(QStringLiteral("memorizzati %1").arg(memorizzati));
+        std::fputs(
+            qPrintable(
+                QStringLiteral("chiamate alla politica %1\n").arg(PoliticaErrori::contatore())),
+            stderr);
+        return 0;
+    }
+    if (comando == QLatin1String("tieni") && a.size() == 3)
+        return tieni(percorso);
+    if (comando == QLatin1String("esclusivo") && a.size() == 3)
+        return esclusivo(percorso);
+    if (comando == QLatin1String("interrotto") && a.size() == 4) {
+        const int quanti = a.at(3).toInt();
+        if (aggiungiMovimenti(percorso, quanti, QStringLiteral("confermato")) != quanti)
+            return fallisci(QStringLiteral("movimenti non memorizzati"));
+        scriviRiga(QStringLiteral("commessi"));
+        return lasciaTransazioneAperta(percorso);
+    }
+    return fallisci(QStringLiteral("uso: archive_worker aggiungi|tieni|esclusivo|interrotto "
+                                   "<archivio> ..."));
 }
