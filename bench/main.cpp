@@ -37,6 +37,8 @@ Connessione apriGrezzo(const QByteArray &percorso)
 {
     sqlite3 *c = nullptr;
     sqlite3_open_v2(percorso.constData(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Text columns and their indexes compare with the archive's collation: any client needs it.
+    db::registraFunzioni(c);
     return Connessione(c);
 }
 
@@ -131,8 +133,6 @@ void leggiVariabileGrezzo(benchmark::State &stato, int dimensione)
     const QByteArray chiave = variabileDiProva().toUtf8();
     for (auto _ : stato) {
         Connessione c = apriGrezzo(percorso);
-        // The key column compares with the archive's collation: no reading without it.
-        db::registraFunzioni(c.get());
         Istruzione sel = prepara(c.get(), "SELECT ValoreStringa FROM Variabili WHERE NomeVar = ?");
         sqlite3_bind_text(sel.get(), 1, chiave.constData(), int(chiave.size()), SQLITE_STATIC);
         if (sqlite3_step(sel.get()) != SQLITE_ROW) {
