@@ -1,3 +1,4 @@
+#include "journal/ArchivioPredefinito.h"
 #include "journal/Movimento.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
@@ -296,5 +297,29 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoImporto{"too_large_kept", QString(400, QLatin1Char('9')),
                                   QString(400, QLatin1Char('9'))}),
     [](const auto &caso) { return std::string(caso.param.nome); });
+
+// ---- The archive the program opens until it has a launcher ----
+
+TEST(ArchivioPredefinito, CreatedWithItsFolderAndNeverReplaced)
+{
+    CartellaTemporanea dir;
+    const QString percorso = PercorsoArchivioPredefinito(dir.cartella());
+    EXPECT_EQ(percorso, dir.cartella() + QStringLiteral("/Archivi Contabrio/Archivio.mdb"));
+    ASSERT_FALSE(PreparaArchivio(percorso));
+    const Salvataggio s = SalvaMovimento(percorso, rigaBase(), maiConfermato);
+    ASSERT_EQ(s.esito, EsitoSalvataggio::Aggiunto);
+
+    ASSERT_FALSE(PreparaArchivio(percorso));
+    EXPECT_EQ(movimentiSalvati(percorso).size(), 1u);
+}
+
+TEST(ArchivioPredefinito, AFolderThatCannotBeMadeIsReported)
+{
+    CartellaTemporanea dir;
+    scriviFile(dir.percorso(QStringLiteral("file")), "x");
+    const auto errore = PreparaArchivio(dir.percorso(QStringLiteral("file/sotto/Archivio.mdb")));
+    ASSERT_TRUE(errore);
+    EXPECT_EQ(errore->numero(), NumeroErrore::PercorsoNonValido);
+}
 
 } // namespace
