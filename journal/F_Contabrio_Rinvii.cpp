@@ -1,7 +1,7 @@
 #include "F_Contabrio.h"
 
 // The hooks through which the entry row reaches the parts of the window that are still to come.
-// Each stays empty until its part exists.
+// Each stays empty until the code behind it is written.
 
 void F_Contabrio::Aggiorna_Click() {}
 
