@@ -1,12 +1,18 @@
+#include "journal/ArchivioPredefinito.h"
+#include "journal/F_Contabrio.h"
+#include "shared/Messaggi.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Contabrio"));
-    QMainWindow finestra;
-    finestra.setWindowTitle(QStringLiteral("Contabrio"));
+    if (const auto errore = ScegliArchivioPredefinito()) {
+        MsgBox(errore->descrizione(), Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
+        return 1;
+    }
+    F_Contabrio finestra;
     finestra.show();
     return QApplication::exec();
 }

@@ -11,7 +11,7 @@ packages=(
   qt6-qpa-plugins libgl1-mesa-dev libqt6opengl6-dev libxkbcommon-dev
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev libquazip1-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xdg-user-dirs
+  fonts-dejavu-core fonts-liberation2 xdg-user-dirs
 )
 missing=()
 for p in "${packages[@]}"; do

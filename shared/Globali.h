@@ -35,3 +35,8 @@ inline QString DataScelta;
 inline bool ParametriDaRileggere = false;
 // Silences the configuration save while a new archive is set up.
 inline bool SalvataggioSilenzioso = false;
+
+// The journal's competence-date switches, read from the archive's settings at its activation:
+// the competence date is in use, and an empty competence box proposes today's date.
+inline bool DataCompetenzaAttiva = false;
+inline bool PropostaDataCompetenza = false;

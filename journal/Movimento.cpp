@@ -1,0 +1,158 @@
+#include "Movimento.h"
+
+#include "shared/FunzioniPerVariabili.h"
+#include "shared/Importi.h"
+#include "shared/Messaggi.h"
+#include "shared/PoliticaErrori.h"
+#include "shared/TestiData.h"
+#include "shared/db/Database.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+const QString Tabella = QStringLiteral("TabellaMovimenti");
+
+// The first characters of a text, never cutting a character written as two UTF-16 units.
+QString inizio(const QString &testo)
+{
+    if (testo.size() <= LunghezzaTestiMovimento)
+        return testo;
+    qsizetype n = LunghezzaTestiMovimento;
+    if (testo.at(n - 1).isHighSurrogate())
+        --n;
+    return testo.left(n);
+}
+
+QVariant dataOppureNull(const QDate &data)
+{
+    return data.isValid() ? QVariant(data) : QVariant();
+}
+
+// The columns in the order they are written.
+QList<std::pair<QString, QVariant>> colonne(const Movimento &m)
+{
+    return {
+        {QStringLiteral("Data"), dataOppureNull(m.data)},
+        {QStringLiteral("Descrizione"), m.descrizione},
+        {QStringLiteral("Tipo"), m.tipo},
+        {QStringLiteral("Soggetto"), m.soggetto},
+        {QStringLiteral("TipologiaConto"), m.tipologiaConto},
+        {QStringLiteral("DataCompetenza"), dataOppureNull(m.dataCompetenza)},
+        {QStringLiteral("Dare"), m.dare},
+        {QStringLiteral("Avere"), m.avere},
+        {QStringLiteral("Nascosto"), m.nascosto},
+    };
+}
+
+QLocale localeImporti()
+{
+    QLocale italiano(QLocale::Italian, QLocale::Italy);
+    italiano.setNumberOptions(QLocale::OmitGroupSeparator);
+    return italiano;
+}
+
+} // namespace
+
+EsitoControlloCampi ControllaCampiMovimento(const RigaMovimento &riga)
+{
+    if (!DataDaTesto(riga.data).isValid())
+        return EsitoControlloCampi::DataNonValida;
+    const QString testi = riga.descrizione + riga.tipo + riga.tipologiaConto + riga.soggetto;
+    if (testi.trimmed().isEmpty())
+        return EsitoControlloCampi::RigaVuota;
+    return EsitoControlloCampi::Valido;
+}
+
+qint64 IndiceDellaRiga(const RigaMovimento &riga)
+{
+    const double valore = NumeroIniziale(riga.indice);
+    return std::isfinite(valore) ? qRound64(valore) : 0;
+}
+
+Movimento LeggiMovimento(const RigaMovimento &riga)
+{
+    Movimento m;
+    m.data = DataDaTesto(riga.data);
+    m.descrizione = inizio(riga.descrizione);
+    m.tipo = inizio(riga.tipo);
+    m.soggetto = inizio(riga.soggetto);
+    m.tipologiaConto = inizio(riga.tipologiaConto);
+    m.dataCompetenza = DataDaTesto(riga.dataCompetenza);
+    m.dare = ConvertiInImporto(riga.dare);
+    m.avere = ConvertiInImporto(riga.avere);
+    m.nascosto = NumeroIniziale(riga.nascosto) != 0;
+    return m;
+}
+
+QString TestoCasellaImporto(const QString &testo)
+{
+    const QLocale locale = localeImporti();
+    bool numero = false;
+    const double valore = locale.toDouble(testo.trimmed(), &numero);
+    QString risultato = numero && std::isfinite(valore) ? locale.toString(valore, 'f', 2) : testo;
+    try {
+        if (ConvertiInImporto(risultato) == 0)
+            risultato.clear();
+    } catch (const ErroreDb &) {
+        // Too large to be an amount: the box keeps it, and the save will say why it refuses it.
+    }
+    return risultato;
+}
+
+Salvataggio SalvaMovimento(const QString &percorsoArchivio, const RigaMovimento &riga,
+                           const std::function<bool()> &confermaSovrascrittura)
+{
+    EsecutoreDati esegui;
+    const auto nonRegistrato = [&] {
+        return Salvataggio{EsitoSalvataggio::NonRegistrato, 0, esegui.ultimoSaltato()};
+    };
+
+    Movimento movimento;
+    if (!esegui([&] { movimento = LeggiMovimento(riga); }))
+        return nonRegistrato();
+    db::Database archivio;
+    if (!esegui([&] { archivio = db::Database::apri(percorsoArchivio); }))
+        return nonRegistrato();
+    db::Recordset rs;
+    if (!esegui([&] {
+            rs = archivio.apriTabella(Tabella, QStringLiteral("WHERE Indice = ?"),
+                                      {IndiceDellaRiga(riga)});
+        }))
+        return nonRegistrato();
+
+    // A movement another copy of the program deleted since it was loaded is added again.
+    bool esistente = false;
+    if (!esegui([&] { esistente = !rs.eof(); }))
+        return nonRegistrato();
+    if (esistente) {
+        if (!confermaSovrascrittura())
+            return {EsitoSalvataggio::Rinuncia, 0, std::nullopt};
+        if (!esegui([&] { rs.modifica(); }))
+            return nonRegistrato();
+    } else if (!esegui([&] { rs.aggiungiNuovo(); })) {
+        return nonRegistrato();
+    }
+
+    for (const auto &[nome, valore] : colonne(movimento)) {
+        if (!esegui([&] { rs.impostaCampo(nome, valore); }))
+            return nonRegistrato();
+    }
+    qint64 indice = 0;
+    if (!esegui([&] {
+            rs.aggiorna();
+            indice = rs.ultimoModificato();
+        }))
+        return nonRegistrato();
+    return {esistente ? EsitoSalvataggio::Sovrascritto : EsitoSalvataggio::Aggiunto, indice,
+            std::nullopt};
+}
+
+bool ChiediConfermaSovrascrittura()
+{
+    return MsgBox(TestoSovrascrittura, Messaggi::Pulsanti::SiNo, Messaggi::Icona::Domanda) ==
+           Messaggi::Risposta::Si;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "shared/db/ErroreDb.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// A movement of the journal as the entry row holds it and as the archive stores it, and the save
+// that turns the one into the other. Nothing here touches a widget, so the rules can be checked
+// without a screen.
+
+// The texts of the entry row, exactly as the boxes hold them.
+struct RigaMovimento {
+    QString indice; // the loaded movement's Indice; empty for a new movement
+    QString data;
+    QString descrizione;
+    QString tipo;
+    QString soggetto;
+    QString tipologiaConto;
+    QString dataCompetenza;
+    QString dare;
+    QString avere;
+    QString nascosto; // a number text, not 0 for a hidden movement; empty for a new movement
+};
+
+// One row of TabellaMovimenti, without its Indice.
+struct Movimento {
+    QDate data;
+    QString descrizione;
+    QString tipo;
+    QString soggetto;
+    QString tipologiaConto;
+    QDate dataCompetenza; // null: no competence date
+    double dare = 0;
+    double avere = 0;
+    bool nascosto = false;
+
+    friend bool operator==(const Movimento &, const Movimento &) = default;
+};
+
+// The texts are stored up to this length, though the columns would hold a little more.
+inline constexpr int LunghezzaTestiMovimento = 200;
+
+inline const QString TestoCampiObbligatori =
+    QStringLiteral("VALORIZZARE IN MODO CORRETTO I CAMPI OBBLIGATORI");
+inline const QString TestoSovrascrittura =
+    QStringLiteral("ATTENZIONE SI STA' SOVRASCRIVENDO UN MOVIMENTO GIA' ESISTENTE. CONTINUARE?");
+inline const QString TestoNonRegistrato = QStringLiteral("MOVIMENTO NON REGISTRATO");
+
+enum class EsitoControlloCampi {
+    Valido,
+    DataNonValida, // the movement date does not read as a date
+    RigaVuota,     // description, account, party and category are all blank
+};
+
+// The entry check: amounts and the competence date are not checked.
+EsitoControlloCampi ControllaCampiMovimento(const RigaMovimento &riga);
+
+// The Indice the row names; 0 for a new movement (no stored movement has it).
+qint64 IndiceDellaRiga(const RigaMovimento &riga);
+
+// What the save writes for the row. An amount too large to hold raises ErroreDb (Overflow).
+Movimento LeggiMovimento(const RigaMovimento &riga);
+
+// What an amount box shows once the user leaves it: the amount with two decimals and no
+// thousands separator ("1.234,5" gives "1234,50"), the empty text for a zero amount or a text
+// without digits; a text that does not read as a number otherwise stays as typed.
+QString TestoCasellaImporto(const QString &testo);
+
+enum class EsitoSalvataggio {
+    Aggiunto,      // a new row
+    Sovrascritto,  // the loaded movement, after the user agreed
+    Rinuncia,      // the user declined to overwrite: nothing written
+    NonRegistrato, // a statement was skipped by the retry policy: nothing written
+};
+
+struct Salvataggio {
+    EsitoSalvataggio esito = EsitoSalvataggio::NonRegistrato;
+    qint64 indice = 0;              // the stored row's Indice, when one was written
+    std::optional<ErroreDb> errore; // why the movement was not registered
+};
+
+// Writes a row that passed the entry check into the archive at `percorsoArchivio`: over the
+// loaded movement when it still exists and `confermaSovrascrittura` agrees, else as a new row.
+// Every statement runs under the retry policy; the first one it skips ends the save before the
+// row is written, so a movement is stored whole or not at all.
+Salvataggio SalvaMovimento(const QString &percorsoArchivio, const RigaMovimento &riga,
+                           const std::function<bool()> &confermaSovrascrittura);
+
+// The question asked before an existing movement is overwritten: true for Yes.
+bool ChiediConfermaSovrascrittura();
