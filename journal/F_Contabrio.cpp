@@ -1,5 +1,7 @@
 #include "F_Contabrio.h"
 
+#include "shared/ui/Controlli.h"
+
 #include "journal/EventiControllo.h"
 #include "shared/ui/Twips.h"
 
@@ -23,40 +25,6 @@ constexpr int AltezzaTotali = 420;
 constexpr int AltezzaPulsante = 375;
 
 constexpr unsigned int ColoreCaselleElenco = 0x00FFC0C0;
-
-QRect inTwip(int sinistra, int alto, int larghezza, int altezza)
-{
-    return {twips(sinistra), twips(alto), twips(larghezza), twips(altezza)};
-}
-
-QFont arial(qreal punti, bool grassetto)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(punti);
-    font.setBold(grassetto);
-    return font;
-}
-
-// A control's accessible name is its caption, or its own name while it has none.
-void nomina(QWidget &controllo, const QString &nome, const QString &didascalia = {})
-{
-    controllo.setObjectName(nome);
-    controllo.setAccessibleName(didascalia.isEmpty() ? nome : didascalia);
-}
-
-void impostaSuggerimento(QWidget &controllo, const QString &testo)
-{
-    controllo.setToolTip(testo);
-    controllo.setAccessibleDescription(testo);
-}
-
-void impostaSfondo(QWidget &controllo, const QColor &colore)
-{
-    QPalette tavolozza = controllo.palette();
-    tavolozza.setColor(QPalette::Base, colore);
-    tavolozza.setColor(QPalette::Button, colore);
-    controllo.setPalette(tavolozza);
-}
 
 // An area that later work fills; it keeps its place in the window meanwhile.
 QWidget *area(QWidget &genitore, const QString &nome, const QRect &posto)

@@ -3,6 +3,7 @@
 #include "shared/CalendarioMese.h"
 #include "shared/Globali.h"
 #include "shared/TestiData.h"
+#include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
 
 #include <QComboBox>
@@ -26,36 +27,11 @@ const QStringList &nomiMesi()
     return nomi;
 }
 
-QRect inTwip(int sinistra, int alto, int larghezza, int altezza)
-{
-    return {twips(sinistra), twips(alto), twips(larghezza), twips(altezza)};
-}
-
-QFont arial(qreal punti, bool grassetto)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(punti);
-    font.setBold(grassetto);
-    return font;
-}
-
 // A control's accessible name is its caption, or its own name while it has none.
 void impostaDidascalia(QPushButton &pulsante, const QString &testo)
 {
     pulsante.setText(testo);
     pulsante.setAccessibleName(testo.isEmpty() ? pulsante.objectName() : testo);
-}
-
-void nomina(QWidget &controllo, const QString &nome, const QString &didascalia = {})
-{
-    controllo.setObjectName(nome);
-    controllo.setAccessibleName(didascalia.isEmpty() ? nome : didascalia);
-}
-
-void impostaSuggerimento(QWidget &controllo, const QString &testo)
-{
-    controllo.setToolTip(testo);
-    controllo.setAccessibleDescription(testo);
 }
 
 void colora(QPushButton &pulsante, const QColor &colore)

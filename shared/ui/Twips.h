@@ -10,6 +10,12 @@ constexpr int twips(int t)
     return (t + 7) / 15;
 }
 
+// A rectangle given in twips, in pixels.
+inline QRect inTwip(int sinistra, int alto, int larghezza, int altezza)
+{
+    return {twips(sinistra), twips(alto), twips(larghezza), twips(altezza)};
+}
+
 // A colour written &H00BBGGRR: blue, green, red from the high byte down.
 inline QColor coloreBgr(unsigned int bgr)
 {

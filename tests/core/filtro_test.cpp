@@ -10,20 +10,8 @@
 namespace {
 
 // One seeded archive for the whole suite: the filters only read it.
-class Filtro : public ::testing::Test {
+class Filtro : public ConArchivioDiProva {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new CartellaTemporanea;
-        s_percorso = s_dir->percorso(QStringLiteral("Prova.mdb"));
-        creaArchivioDiProva(s_percorso);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-
     static std::vector<qint32> righe(const StatoFiltro &stato)
     {
         const CondizioniFiltro f = QuerySelezione(stato);
@@ -35,9 +23,6 @@ protected:
         archivio.chiudi();
         return chiavi;
     }
-
-    static inline CartellaTemporanea *s_dir = nullptr;
-    static inline QString s_percorso;
 };
 
 struct Caso {

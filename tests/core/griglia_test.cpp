@@ -12,20 +12,8 @@ namespace {
 
 using M = ModelloGriglia;
 
-class Griglia : public ::testing::Test {
+class Griglia : public ConArchivioDiProva {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new CartellaTemporanea;
-        s_percorso = s_dir->percorso(QStringLiteral("Prova.mdb"));
-        creaArchivioDiProva(s_percorso);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-
     QStringList riga(const ModelloGriglia &m, qint32 chiave)
     {
         const int r = m.rigaDi(chiave);
@@ -34,9 +22,6 @@ protected:
             testi.append(m.data(m.index(r, c)).toString());
         return testi;
     }
-
-    static inline CartellaTemporanea *s_dir = nullptr;
-    static inline QString s_percorso;
 };
 
 TEST_F(Griglia, RowsShowTheElevenColumnsInTheirFormats)
@@ -158,23 +143,14 @@ TEST_F(Griglia, MarksAreKeptPerRowAndDroppedByARefresh)
     EXPECT_FALSE(m.marcata(1));
 }
 
-class GrigliaGrande : public ::testing::Test {
+class GrigliaGrande : public ConArchivioDiProva {
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = new CartellaTemporanea;
-        s_percorso = s_dir->percorso(QStringLiteral("Grande.mdb"));
-        creaArchivioDiProva(s_percorso);
+        ConArchivioDiProva::SetUpTestSuite();
         aggiungiMovimentiInSerie(s_percorso, 2500);
         AssicuraIndiciMotore(s_percorso);
     }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-    static inline CartellaTemporanea *s_dir = nullptr;
-    static inline QString s_percorso;
 };
 
 TEST_F(GrigliaGrande, BlockReadsGiveWhatOneDirectQueryGives)

@@ -10,22 +10,7 @@ namespace {
 
 const QString Sep = SeparatoreLista;
 
-class Liste : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new CartellaTemporanea;
-        s_percorso = s_dir->percorso(QStringLiteral("Prova.mdb"));
-        creaArchivioDiProva(s_percorso);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-    static inline CartellaTemporanea *s_dir = nullptr;
-    static inline QString s_percorso;
-};
+class Liste : public ConArchivioDiProva {};
 
 // The history, in ascending order ignoring letter case: "Èlite" and "èlite" are one entry, the
 // party of blanks is left out, the hidden movement's "Zeta" is in.

@@ -6,22 +6,7 @@
 
 namespace {
 
-class TotaliGiornale : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new CartellaTemporanea;
-        s_percorso = s_dir->percorso(QStringLiteral("Prova.mdb"));
-        creaArchivioDiProva(s_percorso);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-    static inline CartellaTemporanea *s_dir = nullptr;
-    static inline QString s_percorso;
-};
+class TotaliGiornale : public ConArchivioDiProva {};
 
 StatoFiltro con(auto &&modifica)
 {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "support/ArchivioTemporaneo.h"
+
 #include <QString>
+#include <gtest/gtest.h>
+
+#include <memory>
 
 // A small journal every journal test reads: thirteen movements chosen so that each filter
 // clause, the order options, the totals' rounding and signs and the lookup lists have something
@@ -27,3 +32,18 @@ void creaArchivioDiProva(const QString &percorso);
 
 // Adds `quanti` plain movements, numbered on from the last, spread over the days from 2020 on.
 void aggiungiMovimentiInSerie(const QString &percorso, int quanti);
+
+// A suite that reads the archive above: made once for the whole suite, never written.
+class ConArchivioDiProva : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<CartellaTemporanea>();
+        s_percorso = s_dir->percorso(QStringLiteral("Prova.mdb"));
+        creaArchivioDiProva(s_percorso);
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    static inline std::unique_ptr<CartellaTemporanea> s_dir;
+    static inline QString s_percorso;
+};

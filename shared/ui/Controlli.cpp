@@ -1,0 +1,32 @@
+#include "Controlli.h"
+
+#include <QPalette>
+#include <QWidget>
+
+void nomina(QWidget &controllo, const QString &nome, const QString &didascalia)
+{
+    controllo.setObjectName(nome);
+    controllo.setAccessibleName(didascalia.isEmpty() ? nome : didascalia);
+}
+
+void impostaSuggerimento(QWidget &controllo, const QString &testo)
+{
+    controllo.setToolTip(testo);
+    controllo.setAccessibleDescription(testo);
+}
+
+void impostaSfondo(QWidget &controllo, const QColor &colore)
+{
+    QPalette tavolozza = controllo.palette();
+    tavolozza.setColor(QPalette::Base, colore);
+    tavolozza.setColor(QPalette::Button, colore);
+    controllo.setPalette(tavolozza);
+}
+
+QFont arial(qreal punti, bool grassetto)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(punti);
+    font.setBold(grassetto);
+    return font;
+}

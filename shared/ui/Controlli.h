@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+// The conventions every control of the program's windows follows.
+
+// Gives a control its name, and its accessible name: its caption, or its own name while it has
+// none. Tests and screen readers find controls by these.
+void nomina(QWidget &controllo, const QString &nome, const QString &didascalia = {});
+
+// A tooltip is also the control's accessible description.
+void impostaSuggerimento(QWidget &controllo, const QString &testo);
+
+// The background of a box or a button.
+void impostaSfondo(QWidget &controllo, const QColor &colore);
+
+QFont arial(qreal punti, bool grassetto = false);
