@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "shared/db/Sqlite.h"
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -23,14 +24,8 @@ namespace {
 // Bump when the generated content changes, so an old cached file is not taken for a new one.
 constexpr int VersioneContenuto = 1;
 
-struct ChiudiSqlite {
-    void operator()(sqlite3 *c) const noexcept { sqlite3_close_v2(c); }
-};
-struct FinalizzaIstruzione {
-    void operator()(sqlite3_stmt *s) const noexcept { sqlite3_finalize(s); }
-};
-using Connessione = std::unique_ptr<sqlite3, ChiudiSqlite>;
-using Istruzione = std::unique_ptr<sqlite3_stmt, FinalizzaIstruzione>;
+using Connessione = db::ConnessionePtr;
+using Istruzione = db::IstruzionePtr;
 
 void esegui(sqlite3 *c, const char *sql)
 {

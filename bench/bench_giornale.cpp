@@ -15,6 +15,7 @@
 
 #include <QFile>
 
+#include "shared/db/Sqlite.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <malloc.h>
@@ -31,10 +32,7 @@ double secondiDa(Orologio::time_point t0)
     return std::chrono::duration<double>(Orologio::now() - t0).count();
 }
 
-struct ChiudiSqlite {
-    void operator()(sqlite3 *c) const noexcept { sqlite3_close_v2(c); }
-};
-using Connessione = std::unique_ptr<sqlite3, ChiudiSqlite>;
+using Connessione = db::ConnessionePtr;
 
 Connessione apriGrezza(const QString &percorso)
 {

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "shared/db/Sqlite.h"
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -24,14 +25,8 @@ namespace {
 constexpr int Dimensioni[] = {10000, 100000, 1000000};
 constexpr double Obiettivo = 1.5;
 
-struct ChiudiSqlite {
-    void operator()(sqlite3 *c) const noexcept { sqlite3_close_v2(c); }
-};
-struct FinalizzaIstruzione {
-    void operator()(sqlite3_stmt *s) const noexcept { sqlite3_finalize(s); }
-};
-using Connessione = std::unique_ptr<sqlite3, ChiudiSqlite>;
-using Istruzione = std::unique_ptr<sqlite3_stmt, FinalizzaIstruzione>;
+using Connessione = db::ConnessionePtr;
+using Istruzione = db::IstruzionePtr;
 
 Connessione apriGrezzo(const QByteArray &percorso)
 {

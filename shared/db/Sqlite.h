@@ -1,7 +1,7 @@
 #pragma once
 
 // Thin owners of SQLite handles, and the translation of SQLite's failures into the program's
-// error numbers. Only the archive engine includes this header.
+// error numbers. The engine builds on it; benchmarks and tests use the owners for raw access.
 
 #include "ErroreDb.h"
 
@@ -17,6 +17,11 @@ struct ChiudiConnessione {
     void operator()(sqlite3 *c) const noexcept { sqlite3_close_v2(c); }
 };
 using ConnessionePtr = std::unique_ptr<sqlite3, ChiudiConnessione>;
+
+struct FinalizzaIstruzione {
+    void operator()(sqlite3_stmt *s) const noexcept { sqlite3_finalize(s); }
+};
+using IstruzionePtr = std::unique_ptr<sqlite3_stmt, FinalizzaIstruzione>;
 
 // The error for a failed SQLite call on a connection.
 ErroreDb erroreSqlite(sqlite3 *connessione, int codice);

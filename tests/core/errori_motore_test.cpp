@@ -8,6 +8,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "shared/db/Sqlite.h"
 #include <functional>
 #include <memory>
 #include <random>
@@ -19,10 +20,7 @@ using db::Recordset;
 
 namespace {
 
-struct ChiudiSqlite {
-    void operator()(sqlite3 *c) const noexcept { sqlite3_close_v2(c); }
-};
-using SqliteGrezzo = std::unique_ptr<sqlite3, ChiudiSqlite>;
+using SqliteGrezzo = db::ConnessionePtr;
 
 SqliteGrezzo apriGrezzo(const QString &percorso, int flag)
 {
