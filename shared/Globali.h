@@ -20,11 +20,19 @@ inline const QString VersioneProgramma = QStringLiteral("2.2.0");
 // The schema version found just before an upgrade; emptied after every schema run.
 inline QString VersioneArchivio;
 
-// The start-up access check: granted, and already done for the archive named here.
+// The start-up access check: granted, and already done for the archive named here (the path
+// the configuration window verified; see ControlloAccesso.h). A bare flag would let a journal
+// reloaded on another archive skip that archive's password.
 inline bool AccessoConsentito = false;
-inline bool AccessoGiaVerificato = false;
+inline QString AccessoGiaVerificatoPer;
 
-// The configured printer and whether the system has it.
+// Read from the configuration record by CaricaConfigurazione and CaricaNomeStampante.
+inline QString VisualizzazioneLogo;
+inline QString VisualizzazioneIntestazione;
+inline QString CartellaBackup;
+inline QString NomeStampante;
+
+// The configured printer (its device name, as the system lists it) and whether the system has it.
 inline QString StampanteConfigurata;
 inline bool StampanteDisponibile = false;
 

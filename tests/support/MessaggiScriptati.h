@@ -38,7 +38,8 @@ public:
         richieste.append(r.prompt);
         if (m_testi.empty())
             return std::nullopt;
-        auto t = m_testi.front();
+        std::optional<QString> t;
+        t.swap(m_testi.front()); // a copy here trips a false maybe-uninitialized warning in GCC 12
         m_testi.pop_front();
         return t;
     }

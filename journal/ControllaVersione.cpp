@@ -1,0 +1,131 @@
+#include "ControllaVersione.h"
+
+#include "archive/SchemaArchivio.h"
+#include "settings/F_Configurazioni.h"
+
+#include "shared/Globali.h"
+#include "shared/Importi.h"
+#include "shared/Messaggi.h"
+#include "shared/PoliticaErrori.h"
+#include "shared/TerminaProgramma.h"
+#include "shared/db/Database.h"
+
+namespace {
+
+const QString CampoVersione = QStringLiteral("Versione");
+
+void completaSchema()
+{
+    F_Configurazioni::istanza().Command2_Click();
+}
+
+// The upgrade ran, but the archive still lacks columns: nothing is reported as done.
+void avvisaAggiornamentoNonRiuscito()
+{
+    MsgBox(QStringLiteral("L'aggiornamento dell'archivio non è stato completato: alcune tabelle "
+                          "non hanno tutti i campi della versione del programma.\r\n"
+                          "L'aggiornamento sarà ripetuto al prossimo avvio."),
+           Messaggi::Pulsanti::OK, Messaggi::Icona::Avviso);
+}
+
+} // namespace
+
+QStringList ColonneMancanti(const QString &percorso)
+{
+    QStringList mancanti;
+    db::Database archivio;
+    try {
+        archivio = db::Database::apri(percorso);
+    } catch (const ErroreDb &) {
+    }
+    for (const ControlloTabella &controllo : ControlliTabelle()) {
+        const db::DefinizioneTabella &attesa = controllo.tabella;
+        db::DefinizioneTabella trovata;
+        try {
+            trovata = archivio.tabella(attesa.nome);
+        } catch (const ErroreDb &) {
+        }
+        for (const db::DefinizioneCampo &campo : attesa.campi)
+            if (!trovata.campo(campo.nome))
+                mancanti.append(attesa.nome + QLatin1Char('.') + campo.nome);
+    }
+    return mancanti;
+}
+
+void ControllaVersione(const QString &v)
+{
+    EsecutoreDati esegui;
+    db::Database archivio;
+    db::Recordset versioni;
+    auto apriVersioni = [&] {
+        versioni = archivio.apriTabella(QStringLiteral("TabellaVersione"), {}, {},
+                                        QStringLiteral("ORDER BY Indice"));
+    };
+    esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
+    esegui(apriVersioni);
+
+    bool senzaRighe = true; // a failed count leads into the creation
+    esegui([&] { senzaRighe = versioni.vuoto(); });
+    if (senzaRighe) {
+        completaSchema();
+        if (!ColonneMancanti(PercorsoArchivio).isEmpty()) {
+            esegui([&] { archivio.chiudi(); });
+            avvisaAggiornamentoNonRiuscito();
+            return;
+        }
+        // Read again: the table may have only just been made.
+        esegui(apriVersioni);
+        esegui([&] { versioni.aggiungiNuovo(); });
+        esegui([&] { versioni.impostaCampo(CampoVersione, v); });
+        esegui([&] { versioni.aggiorna(); });
+        esegui([&] { archivio.chiudi(); });
+        VersioneArchivio = v;
+        return;
+    }
+
+    esegui([&] {
+        versioni.muoviPrimo();
+        VersioneArchivio = versioni.campo(CampoVersione).toString();
+    });
+    const QString memorizzata = VersioneArchivio;
+
+    bool programmaPiuNuovo = true; // a failed comparison leads into the upgrade
+    esegui([&] { programmaPiuNuovo = ConvertiInImporto(v) > ConvertiInImporto(memorizzata); });
+    if (programmaPiuNuovo) {
+        completaSchema();
+        if (!ColonneMancanti(PercorsoArchivio).isEmpty()) {
+            esegui([&] { archivio.chiudi(); });
+            avvisaAggiornamentoNonRiuscito();
+            return;
+        }
+        esegui(apriVersioni);
+        esegui([&] { versioni.muoviPrimo(); });
+        esegui([&] { versioni.modifica(); });
+        esegui([&] { versioni.impostaCampo(CampoVersione, v); });
+        const bool scritta = esegui([&] { versioni.aggiorna(); });
+        esegui([&] { archivio.chiudi(); });
+        if (!scritta) {
+            avvisaAggiornamentoNonRiuscito();
+            return;
+        }
+        MsgBox(QStringLiteral("E' stato eseguito un aggiornamento"), Messaggi::Pulsanti::OK,
+               Messaggi::Icona::Informazione);
+        return;
+    }
+
+    bool stessaVersione = false; // a failed comparison leads into the message and the end
+    esegui([&] { stessaVersione = ConvertiInImporto(v) >= ConvertiInImporto(memorizzata); });
+    if (stessaVersione) {
+        esegui([&] { archivio.chiudi(); });
+        return;
+    }
+
+    MsgBox(QStringLiteral("Attenzione, la versione del database è più aggiornata rispetto a "
+                          "quella del programma!") +
+               QStringLiteral("\r\n") + QStringLiteral("Eseguire l'aggiornamento del programma ") +
+               QStringLiteral("(Versione Database: ") + memorizzata +
+               QStringLiteral(" Versione Programma: ") + v + QStringLiteral(")"),
+           Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
+    esegui([&] { archivio.chiudi(); });
+    TerminaProgramma();
+}

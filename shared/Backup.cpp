@@ -1,0 +1,149 @@
+#include "Backup.h"
+
+#include "Globali.h"
+#include "Percorsi.h"
+#include "PoliticaErrori.h"
+#include "db/Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <sys/vfs.h>
+
+namespace Backup {
+namespace {
+Compattazione &installata()
+{
+    static Compattazione c;
+    return c;
+}
+} // namespace
+
+void impostaCompattazione(Compattazione compattazione)
+{
+    installata() = std::move(compattazione);
+}
+
+} // namespace Backup
+
+namespace {
+
+void compatta(const QString &sorgente, const QString &destinazione)
+{
+    if (Backup::installata())
+        Backup::installata()(sorgente, destinazione);
+    else
+        db::compattaArchivio(sorgente, destinazione);
+}
+
+bool fileSystemDiRete(const QString &percorso)
+{
+    // The file, or its folder when the file is not there yet.
+    QString esistente = percorso;
+    if (!QFileInfo::exists(esistente))
+        esistente = QFileInfo(percorso).absolutePath();
+    struct statfs info {};
+    if (::statfs(QFile::encodeName(esistente).constData(), &info) != 0)
+        return false;
+    constexpr unsigned long Nfs = 0x6969;
+    constexpr unsigned long Smb = 0x517B;
+    constexpr unsigned long Cifs = 0xFF534D42;
+    constexpr unsigned long Smb2 = 0xFE534D42;
+    const auto tipo = static_cast<unsigned long>(info.f_type);
+    return tipo == Nfs || tipo == Smb || tipo == Cifs || tipo == Smb2;
+}
+
+} // namespace
+
+QString NomeFileBackup(const QDate &giorno, const QString &nomeFileArchivio)
+{
+    return giorno.toString(QStringLiteral("ddMMyy")) + QLatin1Char('-') + nomeFileArchivio;
+}
+
+bool ArchivioInRete(const QString &percorso)
+{
+    return percorso.startsWith(QLatin1String("\\\\")) || fileSystemDiRete(percorso);
+}
+
+void EseguiBackup()
+{
+    const QString nomeArchivio =
+        NomeFileArchivio.isEmpty() ? QFileInfo(PercorsoArchivio).fileName() : NomeFileArchivio;
+    const QString nome = NomeFileBackup(QDate::currentDate(), nomeArchivio);
+    const QString cartellaLavoro = CartellaLavoro();
+    if (cartellaLavoro.isEmpty())
+        return;
+    const QString copia = cartellaLavoro + QStringLiteral("/copia.mdb");
+    try {
+        db::copiaArchivio(PercorsoArchivio, copia, true);
+    } catch (const ErroreDb &) {
+        return; // an older working copy is never turned into a backup
+    }
+
+    QString cartella = CartellaBackup.isEmpty() ? QString() : PercorsoLocale(CartellaBackup);
+    if (cartella.isEmpty())
+        return;
+    while (cartella.size() > 1 && cartella.endsWith(QLatin1Char('/')))
+        cartella.chop(1);
+    QDir().mkdir(cartella); // only the last level, as it always was; an existing one stays
+    const QString destinazione = cartella + QLatin1Char('/') + nome;
+    const QString temporaneo =
+        cartella + QStringLiteral("/.") + nome +
+        QStringLiteral(".%1.parziale").arg(QCoreApplication::applicationPid());
+    QFile::remove(temporaneo);
+    try {
+        compatta(copia, temporaneo);
+    } catch (const ErroreDb &) {
+        QFile::remove(temporaneo);
+        return;
+    }
+    // Only a complete copy replaces the backup made earlier the same day.
+    if (std::rename(QFile::encodeName(temporaneo).constData(),
+                    QFile::encodeName(destinazione).constData()) != 0)
+        QFile::remove(temporaneo);
+}
+
+void EseguiBackupAutomatico()
+{
+    EsecutoreDati esegui;
+    db::Database archivio;
+    db::Recordset rs;
+    esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
+    esegui([&] {
+        rs = archivio.apriRecordset(QStringLiteral(
+            "SELECT SalvataggioAutomatico FROM Configurazioni ORDER BY Indice LIMIT 1"));
+    });
+    bool richiesto = false;
+    esegui([&] {
+        richiesto =
+            !rs.vuoto() && rs.campo(QStringLiteral("SalvataggioAutomatico")).toLongLong() == 1;
+    });
+    // A skipped reading of the configuration makes no backup.
+    if (richiesto && !ArchivioInRete(PercorsoArchivio))
+        EseguiBackup(); // while this procedure still holds the archive open, shared
+    esegui([&] { archivio.chiudi(); });
+}
+
+bool VerificaArchivioVuoto(const QString &percorso)
+{
+    if (!QFileInfo::exists(percorso))
+        return true;
+    EsecutoreDati esegui;
+    db::Database archivio;
+    db::Recordset rs;
+    // Whatever cannot be read answers "not empty"; once the opening is skipped there is
+    // nothing left to learn, so no further statement runs on the unset handle.
+    if (!esegui([&] { archivio = db::Database::apri(percorso); }))
+        return false;
+    bool vuoto = false;
+    if (esegui([&] {
+            rs = archivio.apriRecordset(
+                QStringLiteral("SELECT Indice FROM TabellaMovimenti WHERE Indice > 0 LIMIT 1"));
+        }))
+        esegui([&] { vuoto = rs.vuoto(); });
+    esegui([&] { archivio.chiudi(); });
+    return vuoto;
+}

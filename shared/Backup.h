@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+// The dated backup copy of the chosen archive and the test for an archive without movements.
+
+// "ddMMyy-" and the archive's file name: 15 March 2024 and Archivio.mdb give
+// "150324-Archivio.mdb".
+QString NomeFileBackup(const QDate &giorno, const QString &nomeFileArchivio);
+
+// The day's backup of the archive at PercorsoArchivio (named after NomeFileArchivio) in
+// CartellaBackup: a consistent copy, taken even while other copies of the program write,
+// compacted into a temporary name in the backup folder and renamed over the day's earlier
+// backup only once complete. A failure leaves the earlier backup as it was. Shows nothing.
+void EseguiBackup();
+
+// At start: EseguiBackup when the configuration asks for it (`SalvataggioAutomatico` = 1) and
+// the archive is not on a network share.
+void EseguiBackupAutomatico();
+
+// True when the archive at that path holds no movement, or no file stands there. A file that
+// exists but cannot be read is not empty: nothing may overwrite it on that ground.
+bool VerificaArchivioVuoto(const QString &percorso);
+
+// A path beginning with "\\", or an archive on a network file system (NFS, SMB/CIFS).
+bool ArchivioInRete(const QString &percorso);
+
+namespace Backup {
+
+// The compaction that writes the backup (source, destination). Tests install a failing one;
+// an empty function puts back the engine's.
+using Compattazione = std::function<void(const QString &sorgente, const QString &destinazione)>;
+void impostaCompattazione(Compattazione compattazione);
+
+} // namespace Backup

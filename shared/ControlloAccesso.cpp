@@ -1,0 +1,119 @@
+#include "ControlloAccesso.h"
+
+#include "Globali.h"
+#include "Messaggi.h"
+#include "Password.h"
+#include "PoliticaErrori.h"
+#include "TerminaProgramma.h"
+#include "db/Database.h"
+#include "ui/F_Pass.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The configuration record is the table's first row.
+const QString PasswordPrimaRiga =
+    QStringLiteral("SELECT Password FROM Configurazioni ORDER BY Indice LIMIT 1");
+
+QString percorsoConfrontabile(const QString &percorso)
+{
+    return percorso.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
+}
+
+} // namespace
+
+void ControllaAccesso(const std::function<void()> &creaArchivio)
+{
+    AccessoConsentito = false;
+    QString memorizzata;
+    try {
+        db::Database archivio;
+        db::Recordset configurazione;
+        RitentaSeOccupato([&] { archivio = db::Database::apri(PercorsoArchivio); });
+        RitentaSeOccupato([&] { configurazione = archivio.apriRecordset(PasswordPrimaRiga); });
+        if (!configurazione.vuoto())
+            memorizzata = configurazione.campo(QStringLiteral("Password")).toString();
+        // Closed before the prompt: a prompt left open must not keep the archive held.
+        archivio.chiudi();
+    } catch (const ErroreDb &e) {
+        if (e.numero() == NumeroErrore::FileNonTrovato ||
+            e.numero() == NumeroErrore::TabellaNonTrovata) {
+            if (creaArchivio)
+                creaArchivio();
+            MsgBox(QStringLiteral("ESEGUITA CREAZIONE DATABASE"), Messaggi::Pulsanti::OK,
+                   Messaggi::Icona::Informazione);
+        }
+        return;
+    }
+    if (memorizzata.isEmpty()) {
+        AccessoConsentito = true;
+        return;
+    }
+
+    F_Pass prompt(QApplication::activeWindow());
+    prompt.exec();
+    switch (prompt.esito()) {
+    case F_Pass::Esito::Errata:
+    case F_Pass::Esito::Annullato:
+        TerminaProgramma();
+    case F_Pass::Esito::Consentito:
+    case F_Pass::Esito::Chiuso:
+        break;
+    }
+}
+
+void SegnaAccessoVerificato()
+{
+    AccessoGiaVerificatoPer = percorsoConfrontabile(PercorsoArchivio);
+}
+
+bool AccessoGiaVerificato()
+{
+    return !AccessoGiaVerificatoPer.isEmpty() &&
+           AccessoGiaVerificatoPer == percorsoConfrontabile(PercorsoArchivio);
+}
+
+void DimenticaAccessoVerificato()
+{
+    AccessoGiaVerificatoPer.clear();
+}
+
+std::optional<QString> LeggiPasswordMemorizzata()
+{
+    EsecutoreDati esegui;
+    db::Database archivio;
+    db::Recordset configurazione;
+    std::optional<QString> password;
+    esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
+    esegui([&] { configurazione = archivio.apriRecordset(PasswordPrimaRiga); });
+    esegui([&] {
+        password = configurazione.vuoto()
+                       ? QString()
+                       : configurazione.campo(QStringLiteral("Password")).toString();
+    });
+    esegui([&] { archivio.chiudi(); });
+    return password;
+}
+
+bool RiscriviPasswordComeHash(const QString &password)
+{
+    const QString hash = Password::hash(password);
+    if (hash.isEmpty())
+        return false;
+    EsecutoreDati esegui;
+    db::Database archivio;
+    int cambiate = 0;
+    esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
+    // Only while the row still holds that very text: another copy may have set a new one.
+    esegui([&] {
+        cambiate = archivio.esegui(
+            QStringLiteral("UPDATE Configurazioni SET Password = ? WHERE Indice = (SELECT "
+                           "MIN(Indice) FROM Configurazioni) AND Password = ? COLLATE BINARY"),
+            {hash, password});
+    });
+    esegui([&] { archivio.chiudi(); });
+    return cambiate == 1;
+}

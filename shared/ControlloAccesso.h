@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The start-up access check that the journal's load and the configuration window's load run
+// before they go on. Its decision is left in AccessoConsentito (shared/Globali.h).
+//
+// creaArchivio is the configuration window's archive-creation action; the caller passes it, as
+// this layer sits below the windows that own it:
+//     ControllaAccesso([] { F_Configurazioni::istanza().Command2_Click(); });
+//
+// - No configuration row, or no password set: access granted, nothing shown.
+// - A password set: the prompt F_Pass asks for it. A wrong one shows "PASSWORD ERRATA" and ends
+//   the program; "Annulla" ends it at once; closing the prompt leaves access refused.
+// - The archive file or its configuration table missing: creaArchivio runs, then
+//   "ESEGUITA CREAZIONE DATABASE" is shown; access stays refused, so the caller ends the program.
+// - A lock held by another copy is waited out a bounded number of times; any other failure
+//   leaves access refused.
+void ControllaAccesso(const std::function<void()> &creaArchivio);
+
+// The configuration window marks the archive it has just verified before it shows the journal
+// again; the journal's next load then skips the check, but only while PercorsoArchivio still
+// names that archive.
+void SegnaAccessoVerificato();
+bool AccessoGiaVerificato();
+void DimenticaAccessoVerificato();
+
+// The stored password of the archive at PercorsoArchivio, read under the shared retry policy;
+// nothing when it could not be read. Null reads as empty.
+std::optional<QString> LeggiPasswordMemorizzata();
+
+// Replaces a clear-text password with its hash; answers whether it was stored.
+bool RiscriviPasswordComeHash(const QString &password);

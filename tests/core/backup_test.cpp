@@ -1,0 +1,211 @@
+#include "shared/Backup.h"
+#include "shared/Configurazione.h"
+#include "shared/Globali.h"
+#include "shared/PoliticaErrori.h"
+#include "shared/db/Database.h"
+#include "support/ArchivioTemporaneo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+int movimenti(const QString &percorso)
+{
+    db::Database archivio = db::Database::apri(percorso);
+    return archivio.apriRecordset(QStringLiteral("SELECT Indice FROM TabellaMovimenti"))
+        .conteggio();
+}
+
+void aggiungiMovimento(const QString &percorso, const QString &descrizione)
+{
+    db::Database::apri(percorso).esegui(
+        QStringLiteral("INSERT INTO TabellaMovimenti (Descrizione) VALUES (?)"), {descrizione});
+}
+
+class BackupAutomatico : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PoliticaErrori::impostaContatore(0);
+        datiPrima = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dir.percorso(QStringLiteral("dati")).toLocal8Bit());
+        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        NomeFileArchivio = QStringLiteral("Archivio.mdb");
+        cartella = dir.percorso(QStringLiteral("copie"));
+        creaArchivioCompleto(PercorsoArchivio);
+        configura(1);
+        aggiungiMovimento(PercorsoArchivio, QStringLiteral("primo"));
+        aggiungiMovimento(PercorsoArchivio, QStringLiteral("secondo"));
+    }
+    void TearDown() override
+    {
+        Backup::impostaCompattazione({});
+        qputenv("XDG_DATA_HOME", datiPrima);
+        PoliticaErrori::impostaContatore(0);
+    }
+
+    void configura(const QVariant &salvataggioAutomatico)
+    {
+        db::Database archivio = db::Database::apri(PercorsoArchivio);
+        archivio.esegui(QStringLiteral("DELETE FROM Configurazioni"));
+        archivio.esegui(QStringLiteral("INSERT INTO Configurazioni (SalvataggioAutomatico, "
+                                       "PercorsoBackup) VALUES (?, ?)"),
+                        {salvataggioAutomatico, cartella + QLatin1Char('/')});
+    }
+
+    void backupAutomatico()
+    {
+        CaricaConfigurazione();
+        EseguiBackupAutomatico();
+    }
+
+    QString backupDelGiorno() const
+    {
+        return cartella + QLatin1Char('/') +
+               NomeFileBackup(QDate::currentDate(), QStringLiteral("Archivio.mdb"));
+    }
+
+    // Everything in the backup folder, hidden files included, but the lock files that opening
+    // a backup to look at it leaves beside it.
+    QStringList contenutoCartella() const
+    {
+        QStringList file =
+            QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        file.removeIf([](const QString &f) { return f.endsWith(QStringLiteral(".ldb")); });
+        return file;
+    }
+
+    CartellaTemporanea dir;
+    QString cartella;
+    QByteArray datiPrima;
+};
+
+TEST(NomeBackup, DayMonthTwoDigitYearThenTheArchiveName)
+{
+    EXPECT_EQ(NomeFileBackup(QDate(2024, 3, 15), QStringLiteral("Archivio.mdb")),
+              QStringLiteral("150324-Archivio.mdb"));
+    EXPECT_EQ(NomeFileBackup(QDate(2009, 12, 1), QStringLiteral("Ditta.mdb")),
+              QStringLiteral("011209-Ditta.mdb"));
+}
+
+TEST_F(BackupAutomatico, TheDatedCopyOpensAndHoldsTheMovementsAndTheLaterOneReplacesIt)
+{
+    backupAutomatico();
+    ASSERT_TRUE(QFileInfo::exists(backupDelGiorno()));
+    EXPECT_EQ(movimenti(backupDelGiorno()), 2);
+
+    aggiungiMovimento(PercorsoArchivio, QStringLiteral("terzo"));
+    backupAutomatico();
+    EXPECT_EQ(movimenti(backupDelGiorno()), 3);
+    EXPECT_EQ(contenutoCartella(), QStringList{QFileInfo(backupDelGiorno()).fileName()});
+}
+
+TEST_F(BackupAutomatico, AFailedBackupKeepsTheEarlierBackupOfTheDay)
+{
+    backupAutomatico();
+    ASSERT_EQ(movimenti(backupDelGiorno()), 2);
+    aggiungiMovimento(PercorsoArchivio, QStringLiteral("terzo"));
+
+    // The compaction writes part of its file, then the disk is full.
+    Backup::impostaCompattazione([](const QString &, const QString &destinazione) {
+        scriviFile(destinazione, QByteArray("SQLite format 3"));
+        throw ErroreDb::di(NumeroErrore::SpazioEsaurito);
+    });
+    backupAutomatico();
+    EXPECT_EQ(movimenti(backupDelGiorno()), 2);
+    EXPECT_EQ(contenutoCartella(), QStringList{QFileInfo(backupDelGiorno()).fileName()});
+
+    // An archive that cannot be copied leaves it too.
+    Backup::impostaCompattazione({});
+    PercorsoArchivio = dir.percorso(QStringLiteral("rotto.mdb"));
+    scriviFile(PercorsoArchivio, QByteArray("non è un archivio"));
+    EseguiBackup();
+    EXPECT_EQ(movimenti(backupDelGiorno()), 2);
+}
+
+TEST_F(BackupAutomatico, NoBackupUnlessAskedForOnALocalArchive)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void()> prepara;
+    };
+    const Caso casi[] = {
+        {"switch 0", [&] { configura(0); }},
+        {"switch Null", [&] { configura(QVariant()); }},
+        {"switch 2", [&] { configura(2); }},
+        {"no configuration row",
+         [&] {
+             db::Database::apri(PercorsoArchivio)
+                 .esegui(QStringLiteral("DELETE FROM Configurazioni"));
+         }},
+        // On Linux a name may hold backslashes: a real local archive whose path reads as a share.
+        {"network share path",
+         [&] {
+             PercorsoArchivio = QStringLiteral("\\\\server\\condivisa\\Archivio.mdb");
+             creaArchivioCompleto(PercorsoArchivio);
+             configura(1);
+         }},
+    };
+    const QString cartellaPrima = QDir::currentPath();
+    QDir::setCurrent(dir.cartella());
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        configura(1);
+        c.prepara();
+        backupAutomatico();
+        EXPECT_TRUE(contenutoCartella().isEmpty());
+    }
+    QDir::setCurrent(cartellaPrima);
+}
+
+TEST(ArchivioVuoto, OnlyAMissingFileOrOneReadWithoutMovementsIsEmpty)
+{
+    PoliticaErrori::impostaContatore(0);
+    CartellaTemporanea dir;
+    struct Caso {
+        const char *nome;
+        std::function<void(const QString &)> prepara;
+        bool vuoto;
+    };
+    const Caso casi[] = {
+        {"missing file", [](const QString &) {}, true},
+        {"archive without movements", [](const QString &p) { creaArchivioCompleto(p); }, true},
+        {"only a row numbered 0",
+         [](const QString &p) {
+             creaArchivioCompleto(p);
+             db::Database::apri(p).esegui(
+                 QStringLiteral("INSERT INTO TabellaMovimenti (Indice, Descrizione) VALUES (0, ?)"),
+                 {QStringLiteral("zero")});
+         },
+         true},
+        {"one movement",
+         [](const QString &p) {
+             creaArchivioCompleto(p);
+             aggiungiMovimento(p, QStringLiteral("uno"));
+         },
+         false},
+        {"a file that is no archive",
+         [](const QString &p) { scriviFile(p, QByteArray("Standard Jet DB")); }, false},
+        {"an archive without the movements table",
+         [](const QString &p) { db::Database::crea(p).chiudi(); }, false},
+    };
+    int n = 0;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString percorso = dir.percorso(QStringLiteral("caso%1.mdb").arg(++n));
+        c.prepara(percorso);
+        EXPECT_EQ(VerificaArchivioVuoto(percorso), c.vuoto);
+    }
+}
+
+TEST(ArchivioInRete, ABackslashSharePathIsNetworkALocalFolderIsNot)
+{
+    CartellaTemporanea dir;
+    EXPECT_TRUE(ArchivioInRete(QStringLiteral("\\\\server\\condivisa\\Archivio.mdb")));
+    EXPECT_FALSE(ArchivioInRete(dir.percorso(QStringLiteral("Archivio.mdb"))));
+}
+
+} // namespace
