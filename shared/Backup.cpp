@@ -76,7 +76,14 @@ void EseguiBackup()
     const QString cartellaLavoro = CartellaLavoro();
     if (cartellaLavoro.isEmpty())
         return;
-    const QString copia = cartellaLavoro + QStringLiteral("/copia.mdb");
+    // One working copy per process: two copies of the program backing up at once never mix
+    // their archives.
+    const QString copia =
+        cartellaLavoro + QStringLiteral("/copia-%1.mdb").arg(QCoreApplication::applicationPid());
+    struct Rimuovi {
+        QString file;
+        ~Rimuovi() { QFile::remove(file); }
+    } rimuoviCopia{copia};
     try {
         db::copiaArchivio(PercorsoArchivio, copia, true);
     } catch (const ErroreDb &) {
