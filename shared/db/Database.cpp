@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <set>
 #include <unistd.h>
@@ -36,15 +37,40 @@ std::set<Connessione *> &connessioniAperte()
     return s;
 }
 
-void verificaPercorsoEsistente(const QString &percorso)
+// Checks that the path names one of our archives by reading its header, before SQLite touches
+// the file: a file of any other kind is refused and left exactly as it was.
+void verificaArchivio(const QString &percorso)
 {
-    const QFileInfo info(percorso);
-    if (percorso.isEmpty() || !QFileInfo(info.path()).isDir())
+    if (percorso.isEmpty())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
-    if (!info.exists())
-        throw ErroreDb::di(NumeroErrore::FileNonTrovato, percorso);
-    if (info.isDir() || !info.isReadable())
+    const QByteArray nome = QFile::encodeName(percorso);
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT)
+            throw ErroreDb::di(QFileInfo(QFileInfo(percorso).path()).isDir()
+                                   ? NumeroErrore::FileNonTrovato
+                                   : NumeroErrore::PercorsoNonValido,
+                               percorso);
+        if (e == ENOTDIR)
+            throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
         throw ErroreDb::di(NumeroErrore::AperturaNegata, percorso);
+    }
+    unsigned char intestazione[100];
+    const ssize_t letti = ::pread(fd, intestazione, sizeof intestazione, 0);
+    const int e = errno;
+    ::close(fd);
+    if (letti < 0)
+        throw ErroreDb::di(
+            e == EISDIR ? NumeroErrore::AperturaNegata : NumeroErrore::ErroreDiscoORete, percorso);
+    static const char firma[] = "SQLite format 3";
+    const auto id = [&] {
+        return (quint32(intestazione[68]) << 24) | (quint32(intestazione[69]) << 16) |
+               (quint32(intestazione[70]) << 8) | quint32(intestazione[71]);
+    };
+    if (letti < ssize_t(sizeof intestazione) ||
+        std::memcmp(intestazione, firma, sizeof firma) != 0 || id() != quint32(IdApplicazione))
+        throw ErroreDb::di(NumeroErrore::FormatoNonRiconosciuto, percorso);
 }
 
 ConnessionePtr apriSqlite(const QString &percorso, int flag)
@@ -59,21 +85,6 @@ ConnessionePtr apriSqlite(const QString &percorso, int flag)
     sqlite3_busy_timeout(c.get(), AttesaSqliteMs);
     registraFunzioni(c.get());
     return c;
-}
-
-// Refuses any file that is not one of our archives, without writing to it.
-void verificaNostroArchivio(sqlite3 *c, const QString &percorso)
-{
-    QVariant id;
-    try {
-        id = valoreSingolo(c, QStringLiteral("PRAGMA application_id"));
-    } catch (const ErroreDb &e) {
-        if (e.numero() == NumeroErrore::RecordBloccato)
-            throw;
-        throw ErroreDb::di(NumeroErrore::FormatoNonRiconosciuto, percorso);
-    }
-    if (id.toLongLong() != IdApplicazione)
-        throw ErroreDb::di(NumeroErrore::FormatoNonRiconosciuto, percorso);
 }
 
 std::shared_ptr<Connessione> nuovaConnessione(const QString &percorso, ConnessionePtr sqlite,
@@ -240,10 +251,9 @@ Database::Database(std::shared_ptr<Connessione> c)
 
 Database Database::apri(const QString &percorso)
 {
-    verificaPercorsoEsistente(percorso);
+    verificaArchivio(percorso);
     BloccoArchivio blocco = bloccoCondiviso(percorso);
     ConnessionePtr sqlite = apriSqlite(percorso, SQLITE_OPEN_READWRITE);
-    verificaNostroArchivio(sqlite.get(), percorso);
     return Database(nuovaConnessione(percorso, std::move(sqlite), std::move(blocco)));
 }
 
@@ -556,13 +566,12 @@ void verificaDestinazione(const QString &destinazione, bool sovrascrivi)
 
 void compattaArchivio(const QString &sorgente, const QString &destinazione)
 {
-    verificaPercorsoEsistente(sorgente);
+    verificaArchivio(sorgente);
     verificaDestinazione(destinazione, false);
     BloccoArchivio esclusivo;
     if (esclusivo.prendi(sorgente, BloccoArchivio::Modo::Esclusivo) != BloccoArchivio::Esito::Preso)
         throw ErroreDb::di(NumeroErrore::ArchivioInUso, sorgente);
     ConnessionePtr c = apriSqlite(sorgente, SQLITE_OPEN_READWRITE);
-    verificaNostroArchivio(c.get(), sorgente);
     const QString temporaneo = nomeTemporaneo(destinazione);
     QFile::remove(temporaneo);
     try {
@@ -577,11 +586,10 @@ void compattaArchivio(const QString &sorgente, const QString &destinazione)
 
 void copiaArchivio(const QString &sorgente, const QString &destinazione, bool sovrascrivi)
 {
-    verificaPercorsoEsistente(sorgente);
+    verificaArchivio(sorgente);
     verificaDestinazione(destinazione, sovrascrivi);
     BloccoArchivio blocco = bloccoCondiviso(sorgente);
     ConnessionePtr da = apriSqlite(sorgente, SQLITE_OPEN_READONLY);
-    verificaNostroArchivio(da.get(), sorgente);
     const QString temporaneo = nomeTemporaneo(destinazione);
     QFile::remove(temporaneo);
     {
