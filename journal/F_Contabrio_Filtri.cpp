@@ -109,6 +109,10 @@ QComboBox *elencoRicerca(QWidget &genitore, const QString &nome, const QRect &po
     c->setFont(arial(8, true));
     c->lineEdit()->setAccessibleName(nome);
     impostaSfondo(*c, coloreBgr(ColoreCaselle));
+    // Qt takes leaving the box, or Enter, as a choice when the typed text matches an entry. Here
+    // only a pick from the list is a choice; a typed text waits for the next refresh.
+    QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
+    QObject::disconnect(c->lineEdit(), &QLineEdit::returnPressed, c, nullptr);
     return c;
 }
 
@@ -444,12 +448,18 @@ void F_Contabrio::Command16_Click()
 
 void F_Contabrio::Command21_Click()
 {
+    // The focus goes to the button that takes the frame's place; left to itself it would move
+    // on to the year box, and leaving that box rewrites the year.
+    m_fDataDiCompetenzaVisibile->show();
+    m_fDataDiCompetenzaVisibile->setFocus();
     MostraFiltroCompetenza(true, true);
     ScriviVariabileBooleana(Chiavi::F_FDataDiCompetenzaVisibile, true);
 }
 
 void F_Contabrio::FDataDiCompetenzaVisibile_Click()
 {
+    m_fDataDiCompetenza->show();
+    m_command21->setFocus();
     MostraFiltroCompetenza(true, false);
     ScriviVariabileBooleana(Chiavi::F_FDataDiCompetenzaVisibile, false);
 }

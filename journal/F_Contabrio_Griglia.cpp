@@ -71,9 +71,10 @@ void F_Contabrio::costruisciGriglia(QWidget &area)
     QHeaderView &righe = *m_righeArt->verticalHeader();
     righe.setMinimumSectionSize(1);
     righe.setSectionResizeMode(QHeaderView::Fixed);
-    const int spazio =
-        area.height() - 2 * m_righeArt->frameWidth() - intestazione.sizeHint().height();
-    righe.setDefaultSectionSize(spazio / M::RigheInVista);
+    const int bordi = 2 * m_righeArt->frameWidth() + intestazione.sizeHint().height();
+    const int altezzaRiga = (area.height() - bordi) / M::RigheInVista;
+    righe.setDefaultSectionSize(altezzaRiga);
+    m_righeArt->resize(area.width(), bordi + M::RigheInVista * altezzaRiga);
 
     connect(m_righeArt, &GrigliaMovimenti::selChange, this, &F_Contabrio::RigheArt_SelChange);
     EventiControllo::di(*m_righeArt).keyPress = [this](const QKeyEvent &t) {
@@ -88,7 +89,7 @@ void F_Contabrio::costruisciOrdinamento(QWidget &barra)
     cornice->setGeometry(inTwip(9000, 0, 1700, 1080));
 
     auto *titolo = new QLineEdit(QStringLiteral("ORDINAMENTO"), cornice);
-    nomina(*titolo, QStringLiteral("TitoloOrdinamento"), titolo->text());
+    nomina(*titolo, QStringLiteral("TitoloOrdinamento"));
     titolo->setReadOnly(true);
     titolo->setFocusPolicy(Qt::NoFocus);
     titolo->setAlignment(Qt::AlignCenter);

@@ -26,7 +26,7 @@ QLineEdit *casella(QWidget &genitore, const QString &nome, const QString &testo,
                    int larghezza, unsigned int colore, Qt::Alignment allineamento)
 {
     auto *c = new QLineEdit(testo, &genitore);
-    nomina(*c, nome, testo);
+    nomina(*c, nome);
     c->setReadOnly(true);
     c->setGeometry(inTwip(sinistra, Alto, larghezza, Altezza));
     c->setFont(arial(8, true));
