@@ -38,8 +38,13 @@ public:
         richieste.append(r.prompt);
         if (m_testi.empty())
             return std::nullopt;
-        auto t = m_testi.front();
+        // Taken apart and rebuilt: GCC's uninitialised-use check misreads a copied optional
+        // QString when this is inlined.
+        const bool digitato = m_testi.front().has_value();
+        const QString t = m_testi.front().value_or(QString());
         m_testi.pop_front();
+        if (!digitato)
+            return std::nullopt;
         return t;
     }
 
