@@ -29,7 +29,7 @@ EventiControllo &EventiControllo::di(QWidget &controllo)
     return *new EventiControllo(controllo);
 }
 
-bool EventiControllo::eventFilter(QObject *, QEvent *evento)
+bool EventiControllo::eventFilter(QObject *oggetto, QEvent *evento)
 {
     switch (evento->type()) {
     case QEvent::FocusIn:
@@ -43,6 +43,14 @@ bool EventiControllo::eventFilter(QObject *, QEvent *evento)
     case QEvent::MouseButtonDblClick:
         if (dblClick) {
             dblClick();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mouseUp) {
+            // Delivered straight to the control, past the filters, so that it changes first.
+            oggetto->event(evento);
+            mouseUp();
             return true;
         }
         break;

@@ -79,6 +79,7 @@ F_Contabrio::F_Contabrio(QWidget *genitore)
     setFixedSize(twips(LarghezzaFinestra), twips(AltezzaFinestra));
     costruisciAree();
     collegaRigaInserimento();
+    costruisciVista();
     centraFinestra(*this);
 }
 

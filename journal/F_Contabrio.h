@@ -1,10 +1,17 @@
 #pragma once
 
+#include "journal/ModelloGriglia.h"
 #include "journal/Movimento.h"
+#include "journal/StatoFiltro.h"
 
 #include <QMainWindow>
 
+class GrigliaMovimenti;
+class QCheckBox;
 class QComboBox;
+class QFrame;
+class QLabel;
+class QRadioButton;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +22,9 @@ class QWidget;
 //
 // Its code is split by job, one file each: F_Contabrio.cpp builds the window and lays it out;
 // F_Contabrio_Inserimento.cpp holds the entry row and the save; F_Contabrio_Rinvii.cpp holds the
-// hooks that the grid, totals and lookup lists fill in.
+// hooks for the parts still to come; F_Contabrio_Filtri.cpp the filter bar and its period buttons;
+// F_Contabrio_Griglia.cpp the grid, its order options and the refresh; F_Contabrio_Totali.cpp the
+// totals bar; F_Contabrio_Liste.cpp the lookup lists.
 class F_Contabrio : public QMainWindow {
     Q_OBJECT
 
@@ -39,6 +48,21 @@ public:
     // the category box its whole width.
     void MostraDataCompetenza(bool attiva);
 
+    // The filter bar as plain data: what the grid, the totals, the print and the charts read.
+    StatoFiltro StatoDelFiltro() const;
+    // The reference year's list, newest first, with the current year in the box.
+    void CaricaAnnoRif();
+    // The competence filter, while the competence date is in use: the frame, or its small button
+    // when the user collapsed it; neither otherwise.
+    void MostraFiltroCompetenza(bool inUso, bool ridotto);
+    // The user's captions of the movement fields: the grid's header row and the balance heading.
+    void ImpostaNomiCampi(const ModelloGriglia::NomiCampi &nomi);
+
+    // Where each lookup list takes its proposals from: "T", "S" or "S+T".
+    QString OrigineComboTipo = QStringLiteral("S");
+    QString OrigineComboSoggetto = QStringLiteral("S");
+    QString OrigineComboTipologiaConto = QStringLiteral("S");
+
 protected:
     // The one road by which data reaches the grid and the totals after any change.
     virtual void Aggiorna_Click();
@@ -50,6 +74,8 @@ protected:
     // a new row the grid may scroll to show it.
     virtual int RigaInCimaGriglia() const;
     virtual void RiposizionaGriglia(bool sovrascritto, int rigaInCima);
+    // Deletes the loaded movement after its question (the Delete key in the grid).
+    virtual void Cancella_Click();
 
 private:
     static constexpr unsigned int ColoreIns = 0x00C8D0D4;
@@ -84,6 +110,54 @@ private:
     void Dare_LostFocus();
     void Avere_LostFocus();
 
+    // The views over the archive: filter bar, grid, totals, lookup lists.
+    void costruisciVista();
+
+    // The filter bar (F_Contabrio_Filtri.cpp).
+    void costruisciBarraFiltri(QWidget &barra);
+    void costruisciPeriodi(QWidget &barra);
+    void costruisciFiltroCompetenza(QWidget &barra);
+    void collegaBarraFiltri();
+    // Writes every box of the bar but the visibility and the order.
+    void scriviFiltro(const StatoFiltro &stato);
+    void Cerca_Click();
+    void AnnoRif_LostFocus();
+    void SoloEntrate_MouseUp();
+    void SoloUscite_MouseUp();
+    void DataFiltro_DblClick(QLineEdit &casella);
+    void DataFiltro_LostFocus(QLineEdit &casella);
+    void CL_Click();
+    void cdata_Click();
+    void cl2_Click();
+    void Command19_Click();
+    void Command20_Click();
+    void Command18_Click();
+    void Command16_Click();
+    void Command21_Click();
+    void FDataDiCompetenzaVisibile_Click();
+    void Periodo_Click(Periodo periodo);
+
+    // The grid and its order options (F_Contabrio_Griglia.cpp).
+    void costruisciGriglia(QWidget &area);
+    void costruisciOrdinamento(QWidget &barra);
+    void AggiornaGriglia_Click(const StatoFiltro &stato);
+    void DimensionaGriglia_Click();
+    void RigheArt_SelChange();
+    bool RigheArt_KeyPress(const QKeyEvent &tasto);
+    void Crescente_MouseUp();
+    void Decrescente_MouseUp();
+    void scorriAllaRiga(int riga);
+
+    // The totals bar (F_Contabrio_Totali.cpp).
+    void costruisciTotali(QWidget &area);
+    void calcolaTotali(const StatoFiltro &stato);
+    void CalcolaDifferenza_Click();
+    void Inverti_MouseUp();
+    void scriviDidascaliaSaldo();
+
+    // The lookup lists (F_Contabrio_Liste.cpp).
+    void riempiListe(QComboBox &ingresso, QComboBox &filtro, const QStringList &voci);
+
     QWidget *m_areaFiltri = nullptr;
     QWidget *m_pannelloGriglia = nullptr;
     QWidget *m_areaGriglia = nullptr;
@@ -104,6 +178,56 @@ private:
     QTimer *m_timer1 = nullptr;
     QPushButton *m_command3 = nullptr;
     QPushButton *m_cancella = nullptr;
+
+    QCheckBox *m_soloEntrate = nullptr;
+    QCheckBox *m_soloUscite = nullptr;
+    QLineEdit *m_daData = nullptr;
+    QLineEdit *m_aData = nullptr;
+    QPushButton *m_cl = nullptr;
+    QComboBox *m_annoRif = nullptr;
+    QPushButton *m_cdata = nullptr;
+    QLabel *m_lTipo = nullptr;
+    QLabel *m_lSoggetto = nullptr;
+    QLabel *m_lTipologia = nullptr;
+    QComboBox *m_tipoRic = nullptr;
+    QComboBox *m_soggettoRic = nullptr;
+    QComboBox *m_tipologiaContoRic = nullptr;
+    QPushButton *m_cl2 = nullptr;
+    QPushButton *m_command19 = nullptr;
+    QPushButton *m_command20 = nullptr;
+    QPushButton *m_cerca = nullptr;
+    QPushButton *m_command16 = nullptr;
+    QFrame *m_fDataDiCompetenza = nullptr;
+    QLabel *m_lDataComp = nullptr;
+    QLineEdit *m_daDataCom = nullptr;
+    QLineEdit *m_aDataCom = nullptr;
+    QPushButton *m_command18 = nullptr;
+    QPushButton *m_command21 = nullptr;
+    QPushButton *m_fDataDiCompetenzaVisibile = nullptr;
+
+    ModelloGriglia *m_modello = nullptr;
+    GrigliaMovimenti *m_righeArt = nullptr;
+    QRadioButton *m_decrescente = nullptr;
+    QRadioButton *m_crescente = nullptr;
+
+    QLineEdit *m_totaleMovimenti = nullptr;
+    QCheckBox *m_inverti = nullptr;
+    QLineEdit *m_llSaldo = nullptr;
+    QLineEdit *m_differenza = nullptr;
+    QLineEdit *m_llDare = nullptr;
+    QLineEdit *m_totaleUscite = nullptr;
+    QLineEdit *m_llAvere = nullptr;
+    QLineEdit *m_totaleEntrate = nullptr;
+
+    ModelloGriglia::NomiCampi m_nomiCampi;
+    // Set by the visibility options and the multi-selection switch, which come later.
+    Visibilita m_visibilita = Visibilita::Visibili;
+    bool m_selezioneMultipla = false;
+    bool m_indiciAssicurati = false;
+    // The retry policy lets queued events run while a refresh waits; a refresh they ask for
+    // then runs once the current one is done, never inside it.
+    bool m_aggiornamentoInCorso = false;
+    bool m_aggiornamentoRichiesto = false;
 
     // The retry policy lets queued events run while a save waits, so a second click or Enter
     // could otherwise start a second save of the same row.

@@ -69,6 +69,7 @@ bool ModelloGriglia::aggiorna(const QString &percorsoArchivio, const StatoFiltro
     m_chiavi.shrink_to_fit();
     m_marche.assign(m_chiavi.size(), false);
     m_numeroMarcate = 0;
+    m_evidenziata = -1;
     // The rows in view first, read now on the same open archive so the grid shows at once.
     if (!m_chiavi.empty()) {
         const int prima = primaRigaVisibile() / RigheBlocco;
@@ -91,6 +92,7 @@ void ModelloGriglia::svuota()
     m_chiavi = {};
     m_marche = {};
     m_numeroMarcate = 0;
+    m_evidenziata = -1;
     m_blocchi.clear();
     endResetModel();
 }
@@ -248,6 +250,9 @@ QVariant ModelloGriglia::data(const QModelIndex &indice, int ruolo) const
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         }
     case Qt::BackgroundRole:
+        if (r == m_evidenziata && c >= ColonnaInizioEvidenziazione(m_visibilita) && c <= ColAvere)
+            return m_selezioneMultipla ? ColoriGriglia::EvidenziataMultipla
+                                       : ColoriGriglia::Evidenziata;
         if (c == ColMarca)
             return ColoriGriglia::Marca;
         if (c == ColData && m_visibilita == Visibilita::Tutti) {
@@ -355,6 +360,18 @@ std::vector<qint32> ModelloGriglia::chiaviMarcate() const
         if (m_marche[i])
             marcate.push_back(m_chiavi[i]);
     return marcate;
+}
+
+void ModelloGriglia::evidenzia(int r)
+{
+    if (r < -1 || r >= rowCount())
+        r = -1;
+    const int prima = m_evidenziata;
+    m_evidenziata = r;
+    for (const int cambiata : {prima, r})
+        if (cambiata >= 0)
+            emit dataChanged(index(cambiata, 0), index(cambiata, NumeroColonne - 1),
+                             {Qt::BackgroundRole});
 }
 
 void ModelloGriglia::impostaNomiCampi(const NomiCampi &nomi)

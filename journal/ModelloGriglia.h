@@ -85,6 +85,12 @@ public:
     // The keys of the marked rows, in grid order.
     std::vector<qint32> chiaviMarcate() const;
 
+    // The row the user clicked, painted from ColonnaInizioEvidenziazione to the income column,
+    // blue, or yellow in multi-selection; -1 for none. Every refresh drops it.
+    void evidenzia(int riga);
+    void togliEvidenziazione() { evidenzia(-1); }
+    int rigaEvidenziata() const { return m_evidenziata; }
+
     // Layout the header row follows.
     void impostaNomiCampi(const NomiCampi &nomi);
     void impostaCompetenzaAttiva(bool attiva);
@@ -118,6 +124,7 @@ private:
     std::vector<qint32> m_chiavi;
     std::vector<bool> m_marche;
     int m_numeroMarcate = 0;
+    int m_evidenziata = -1;
     mutable std::vector<Blocco> m_blocchi;
     mutable std::uint64_t m_orologio = 0;
     mutable int m_blocchiLetti = 0;

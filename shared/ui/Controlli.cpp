@@ -23,6 +23,15 @@ void impostaSfondo(QWidget &controllo, const QColor &colore)
     controllo.setPalette(tavolozza);
 }
 
+void impostaColoreTesto(QWidget &controllo, const QColor &colore)
+{
+    QPalette tavolozza = controllo.palette();
+    tavolozza.setColor(QPalette::WindowText, colore);
+    tavolozza.setColor(QPalette::Text, colore);
+    tavolozza.setColor(QPalette::ButtonText, colore);
+    controllo.setPalette(tavolozza);
+}
+
 QFont arial(qreal punti, bool grassetto)
 {
     QFont font(QStringLiteral("Arial"));

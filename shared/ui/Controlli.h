@@ -18,4 +18,7 @@ void impostaSuggerimento(QWidget &controllo, const QString &testo);
 // The background of a box or a button.
 void impostaSfondo(QWidget &controllo, const QColor &colore);
 
+// The colour of a control's text, whatever kind of control it is.
+void impostaColoreTesto(QWidget &controllo, const QColor &colore);
+
 QFont arial(qreal punti, bool grassetto = false);

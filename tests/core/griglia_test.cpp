@@ -143,6 +143,41 @@ TEST_F(Griglia, MarksAreKeptPerRowAndDroppedByARefresh)
     EXPECT_FALSE(m.marcata(1));
 }
 
+TEST_F(Griglia, TheClickedRowIsHighlightedUpToTheIncomeColumnUntilTheNextRefresh)
+{
+    ModelloGriglia m;
+    StatoFiltro s;
+    s.visibilita = Visibilita::Tutti;
+    m.aggiorna(s_percorso, s);
+    const auto sfondo = [&](int riga, int colonna) {
+        return m.data(m.index(riga, colonna), Qt::BackgroundRole);
+    };
+    const int r = m.rigaDi(7); // hidden: its date cell keeps telling so under "all"
+    m.evidenzia(r);
+    EXPECT_EQ(m.rigaEvidenziata(), r);
+    EXPECT_EQ(sfondo(r, M::ColData), QVariant(ColoriGriglia::DataNascosto));
+    for (int c = M::ColDescrizione; c <= M::ColAvere; ++c)
+        EXPECT_EQ(sfondo(r, c), QVariant(ColoriGriglia::Evidenziata)) << c;
+    EXPECT_EQ(sfondo(r, M::ColMarca), QVariant(ColoriGriglia::Marca));
+
+    m.impostaSelezioneMultipla(true);
+    EXPECT_EQ(sfondo(r, M::ColAvere), QVariant(ColoriGriglia::EvidenziataMultipla));
+    m.impostaSelezioneMultipla(false);
+
+    m.evidenzia(0); // one row at a time
+    EXPECT_FALSE(sfondo(r, M::ColDescrizione).isValid());
+    m.evidenzia(m.rowCount()); // past the end: nothing highlighted
+    EXPECT_EQ(m.rigaEvidenziata(), -1);
+
+    s.visibilita = Visibilita::Visibili;
+    m.aggiorna(s_percorso, s);
+    m.evidenzia(1);
+    EXPECT_EQ(sfondo(1, M::ColData), QVariant(ColoriGriglia::Evidenziata));
+    m.aggiorna(s_percorso, s);
+    EXPECT_EQ(m.rigaEvidenziata(), -1);
+    EXPECT_FALSE(sfondo(1, M::ColData).isValid());
+}
+
 class GrigliaGrande : public ConArchivioDiProva {
 protected:
     static void SetUpTestSuite()

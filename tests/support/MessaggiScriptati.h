@@ -38,9 +38,13 @@ public:
         richieste.append(r.prompt);
         if (m_testi.empty())
             return std::nullopt;
-        std::optional<QString> t;
-        t.swap(m_testi.front()); // a copy here trips a false maybe-uninitialized warning in GCC 12
+        // Taken apart and rebuilt: GCC's uninitialised-use check misreads a copied optional
+        // QString when this is inlined.
+        const bool digitato = m_testi.front().has_value();
+        const QString t = m_testi.front().value_or(QString());
         m_testi.pop_front();
+        if (!digitato)
+            return std::nullopt;
         return t;
     }
 

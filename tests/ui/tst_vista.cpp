@@ -1,0 +1,693 @@
+#include "journal/F_Contabrio.h"
+#include "journal/ListeRicerca.h"
+#include "shared/FunzioniPerVariabili.h"
+#include "shared/Globali.h"
+#include "shared/PoliticaErrori.h"
+#include "shared/TestiData.h"
+#include "shared/ui/F_Calendario.h"
+#include "shared/ui/Twips.h"
+#include "support/ArchivioDiProva.h"
+#include "support/ArchivioTemporaneo.h"
+#include "support/MessaggiScriptati.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The journal with its refresh counted and its list refill reachable, as the activation will
+// reach it.
+class JournalDiProva final : public F_Contabrio {
+public:
+    int aggiornamenti = 0;
+    void caricaCombo() { CaricaCombo_Click(); }
+
+protected:
+    void Aggiorna_Click() override
+    {
+        ++aggiornamenti;
+        F_Contabrio::Aggiorna_Click();
+    }
+};
+
+// Another copy of the program holding the archive exclusively: nobody may even read it.
+class BloccoEsclusivo {
+public:
+    explicit BloccoEsclusivo(const QString &percorso)
+    {
+        sqlite3_open_v2(QFile::encodeName(percorso).constData(), &m_db, SQLITE_OPEN_READWRITE,
+                        nullptr);
+        m_preso = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~BloccoEsclusivo()
+    {
+        rilascia();
+        sqlite3_close(m_db);
+    }
+    BloccoEsclusivo(const BloccoEsclusivo &) = delete;
+    BloccoEsclusivo &operator=(const BloccoEsclusivo &) = delete;
+    bool preso() const { return m_preso; }
+    void rilascia()
+    {
+        if (m_preso)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_preso = false;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_preso = false;
+};
+
+// The visible movements of the test archive, newest first (see ArchivioDiProva.h).
+const QStringList TuttiVisibili{"9", "8", "13", "11", "6", "5", "4", "10", "3", "2", "1"};
+
+QString oggi()
+{
+    return TestoDaData(QDate::currentDate());
+}
+
+} // namespace
+
+class TestVista : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CartellaTemporanea> m_dir;
+    QString m_percorso;
+    std::unique_ptr<MessaggiScriptati> m_messaggi;
+    std::unique_ptr<JournalDiProva> m_finestra;
+
+    template <typename T = QWidget> T *controllo(const QString &nome)
+    {
+        auto *c = m_finestra->findChild<T *>(nome);
+        if (!c)
+            qFatal("no control %s", qPrintable(nome));
+        return c;
+    }
+    QLineEdit *casella(const QString &nome) { return controllo<QLineEdit>(nome); }
+    QComboBox *elenco(const QString &nome) { return controllo<QComboBox>(nome); }
+    QTableView *griglia() { return controllo<QTableView>(QStringLiteral("RigheArt")); }
+    void clic(const QString &nome) { QTest::mouseClick(controllo(nome), Qt::LeftButton); }
+    static QString nomeFuoco()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+    // Into a box as the user types: a click in it, everything selected, the new text.
+    void digitaIn(const QString &nome, const QString &testo)
+    {
+        QWidget *c = controllo(nome);
+        if (auto *e = qobject_cast<QComboBox *>(c))
+            c = e->lineEdit();
+        QTest::mouseClick(c, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::keyClicks(QApplication::focusWidget(), testo);
+    }
+
+    QStringList chiaviGriglia()
+    {
+        QStringList chiavi;
+        const QAbstractItemModel &m = *griglia()->model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            chiavi.append(m.index(r, 0).data().toString());
+        return chiavi;
+    }
+    QModelIndex cellaDi(const QString &chiave, int colonna)
+    {
+        const int r = int(chiaviGriglia().indexOf(chiave));
+        return griglia()->model()->index(r, colonna);
+    }
+    void clicRiga(const QString &chiave)
+    {
+        const QModelIndex cella = cellaDi(chiave, 2);
+        QTest::mouseClick(griglia()->viewport(), Qt::LeftButton, {},
+                          griglia()->visualRect(cella).center());
+    }
+    // Number of movements, expense, income, balance.
+    QStringList totali()
+    {
+        return {casella(QStringLiteral("TotaleMovimenti"))->text(),
+                casella(QStringLiteral("TotaleUscite"))->text(),
+                casella(QStringLiteral("TotaleEntrate"))->text(),
+                casella(QStringLiteral("Differenza"))->text()};
+    }
+    QStringList voci(const QString &nome)
+    {
+        QStringList v;
+        for (int i = 0; i < elenco(nome)->count(); ++i)
+            v.append(elenco(nome)->itemText(i));
+        return v;
+    }
+    void scegliDallaLista(const QString &nome, const QString &voce)
+    {
+        QComboBox *e = elenco(nome);
+        e->showPopup();
+        QAbstractItemView *lista = e->view();
+        const QModelIndex indice = lista->model()->index(e->findText(voce), 0);
+        QVERIFY(indice.isValid());
+        lista->scrollTo(indice);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualRect(indice).center());
+    }
+
+private slots:
+    void init()
+    {
+        PoliticaErrori::impostaContatore(0);
+        DataCompetenzaAttiva = false;
+        PropostaDataCompetenza = false;
+        m_dir = std::make_unique<CartellaTemporanea>();
+        m_percorso = m_dir->percorso(QStringLiteral("Archivio.mdb"));
+        creaArchivioDiProva(m_percorso);
+        PercorsoArchivio = m_percorso;
+        m_messaggi = std::make_unique<MessaggiScriptati>();
+        m_finestra = std::make_unique<JournalDiProva>();
+        m_finestra->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_finestra.get()));
+    }
+    void cleanup()
+    {
+        m_finestra.reset();
+        m_messaggi.reset();
+        m_dir.reset();
+        PoliticaErrori::impostaContatore(0);
+    }
+
+    void laBarraDeiFiltri_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("nomeAccessibile");
+        QTest::addColumn<QString>("suggerimento");
+        const QString data = QStringLiteral("DOPPIO CLICK PER IMPOSTARE LA DATA");
+        const QString cancella = QStringLiteral("CANCELLA SELEZIONE");
+        QTest::newRow("SoloEntrate") << "SoloEntrate"
+                                     << "Solo Entrate" << QString();
+        QTest::newRow("SoloUscite") << "SoloUscite"
+                                    << "Solo Uscite" << QString();
+        for (const char *nome : {"DaData", "AData", "DaDataCom", "aDataCom"})
+            QTest::newRow(nome) << nome << nome << data;
+        for (const char *nome :
+             {"CL", "cdata", "cl2", "Command19", "Command20", "Command18", "Command16"})
+            QTest::newRow(nome) << nome << "C" << cancella;
+        QTest::newRow("Cerca") << "Cerca"
+                               << "Cerca"
+                               << "CERCA DA SELEZIONI EFFETTUATE";
+        QTest::newRow("Command21") << "Command21"
+                                   << "Mostra inserimento veloce della data" << QString();
+        QTest::newRow("Gen.") << "Gennaio"
+                              << "Gen." << QString();
+        QTest::newRow("4° Trimestre") << "QuartoTrimestre"
+                                      << "4° Trimestre" << QString();
+        QTest::newRow("L_tipo") << "L_tipo"
+                                << "Tipo:" << QString();
+        QTest::newRow("L_tipologia") << "L_tipologia"
+                                     << "Tipologia:" << QString();
+        QTest::newRow("Anno") << "LAnnoRif"
+                              << "Anno di Rif." << QString();
+        QTest::newRow("Text1") << "Text1"
+                               << "Text1" << QString();
+        QTest::newRow("Inverti") << "Inverti"
+                                 << "Inv." << QString();
+        QTest::newRow("ll_saldo") << "ll_saldo"
+                                  << "ll_saldo" << QString();
+        QTest::newRow("Crescente") << "Crescente"
+                                   << "Crescente" << QString();
+    }
+    void laBarraDeiFiltri()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, nomeAccessibile);
+        QFETCH(QString, suggerimento);
+        QWidget *c = controllo(nome);
+        QCOMPARE(c->accessibleName(), nomeAccessibile);
+        QCOMPARE(c->toolTip(), suggerimento);
+        QCOMPARE(c->accessibleDescription(), suggerimento);
+        if (auto *p = qobject_cast<QAbstractButton *>(c))
+            QCOMPARE(p->text(), nome == QLatin1String("Cerca") ? QString() : nomeAccessibile);
+    }
+
+    void laDisposizioneDellaBarra()
+    {
+        QCOMPARE(controllo(QStringLiteral("Gennaio"))->size(), QSize(twips(460), twips(315)));
+        QCOMPARE(controllo(QStringLiteral("PrimoTrimestre"))->size(),
+                 QSize(twips(1365), twips(330)));
+        QCOMPARE(controllo(QStringLiteral("cl2"))->palette().color(QPalette::Button),
+                 QColor(255, 192, 192));
+        QCOMPARE(casella(QStringLiteral("DaData"))->palette().color(QPalette::Base),
+                 QColor(192, 192, 255));
+        QCOMPARE(casella(QStringLiteral("DaData"))->alignment(), Qt::AlignCenter);
+        // The competence frame lies over the period buttons; its small button above the last one.
+        auto *cornice = controllo(QStringLiteral("FDataDiCompetenza"));
+        QVERIFY(cornice->isHidden());
+        QVERIFY(controllo(QStringLiteral("FDataDiCompetenzaVisibile"))->isHidden());
+        for (const char *pulsante : {"Gennaio", "Dicembre", "QuartoTrimestre"})
+            QVERIFY(
+                cornice->geometry().contains(controllo(QString::fromLatin1(pulsante))->geometry()));
+        const QRect piccolo = controllo(QStringLiteral("FDataDiCompetenzaVisibile"))->geometry();
+        QCOMPARE(piccolo.y(), 0);
+        QCOMPARE(piccolo.left(), controllo(QStringLiteral("Dicembre"))->x());
+        // The bar opens on the current year, its list newest first.
+        const int anno = QDate::currentDate().year();
+        QCOMPARE(elenco(QStringLiteral("AnnoRif"))->currentText(), QString::number(anno));
+        QCOMPARE(voci(QStringLiteral("AnnoRif")), AnniRiferimento(anno));
+        QVERIFY(controllo<QRadioButton>(QStringLiteral("Decrescente"))->isChecked());
+        for (const char *totale :
+             {"TotaleMovimenti", "Differenza", "TotaleUscite", "TotaleEntrate"})
+            QVERIFY(casella(QString::fromLatin1(totale))->isReadOnly());
+        QCOMPARE(casella(QStringLiteral("TotaleUscite"))->palette().color(QPalette::Base),
+                 QColor(255, 128, 128));
+    }
+
+    void iFiltriScelgonoRigheETotali()
+    {
+        struct Caso {
+            const char *nome;
+            std::function<void()> azione;
+            QStringList chiavi;
+            QStringList totali;
+        };
+        const Caso casi[] = {
+            {"anno di riferimento, normalizzato uscendo",
+             [&] {
+                 digitaIn(QStringLiteral("AnnoRif"), QStringLiteral("24"));
+                 clic(QStringLiteral("Cerca"));
+                 QCOMPARE(elenco(QStringLiteral("AnnoRif"))->currentText(), QStringLiteral("2024"));
+             },
+             {"8", "13", "11", "6", "5", "4", "10", "3", "2"},
+             {"9", "€ 865,26", "€ 670,50", "€ 194,76"}},
+            {"soggetto con apostrofo",
+             [&] {
+                 digitaIn(QStringLiteral("SoggettoRic"), QStringLiteral("l'Osteria"));
+                 clic(QStringLiteral("Cerca"));
+             },
+             {"4"},
+             {"1", "€ 80,25", "€ 0,00", "€ 80,25"}},
+            {"soggetto accentato in altre maiuscole",
+             [&] {
+                 digitaIn(QStringLiteral("SoggettoRic"), QString::fromUtf8("ÈLITE"));
+                 clic(QStringLiteral("Cerca"));
+             },
+             {"6", "5"},
+             {"2", "€ -20,00", "€ 120,00", "€ -140,00"}},
+            {"solo entrate nel 2024, con un clic",
+             [&] {
+                 digitaIn(QStringLiteral("AnnoRif"), QStringLiteral("2024"));
+                 clic(QStringLiteral("SoloEntrate"));
+             },
+             {"5", "3"},
+             {"2", "€ 0,00", "€ 370,50", "€ -370,50"}},
+            {"solo uscite toglie solo entrate",
+             [&] {
+                 clic(QStringLiteral("SoloEntrate"));
+                 clic(QStringLiteral("SoloUscite"));
+                 QVERIFY(!controllo<QCheckBox>(QStringLiteral("SoloEntrate"))->isChecked());
+             },
+             {"8", "13", "11", "6", "4", "2"},
+             {"6", "€ 565,26", "€ 0,00", "€ 565,26"}},
+            {"febbraio dell'anno di riferimento",
+             [&] {
+                 digitaIn(QStringLiteral("AnnoRif"), QStringLiteral("2024"));
+                 clic(QStringLiteral("Febbraio"));
+                 QCOMPARE(casella(QStringLiteral("DaData"))->text(), QStringLiteral("01/02/2024"));
+                 QCOMPARE(casella(QStringLiteral("AData"))->text(), QStringLiteral("29/02/2024"));
+             },
+             {"5", "4"},
+             {"2", "€ 80,25", "€ 120,00", "€ -39,75"}},
+            {"conto scelto dalla lista",
+             [&] {
+                 m_finestra->caricaCombo();
+                 scegliDallaLista(QStringLiteral("TipoRic"), QStringLiteral("BANCA"));
+             },
+             {"13", "6", "5", "10", "2"},
+             {"5", "€ 780,00", "€ 420,00", "€ 360,00"}},
+            {"competenza fino a una data",
+             [&] {
+                 m_finestra->MostraFiltroCompetenza(true, false);
+                 digitaIn(QStringLiteral("aDataCom"), QStringLiteral("310124"));
+                 clic(QStringLiteral("Cerca"));
+                 QCOMPARE(casella(QStringLiteral("aDataCom"))->text(),
+                          QStringLiteral("31/01/2024"));
+             },
+             {"10", "2"},
+             {"2", "€ 800,00", "€ 300,00", "€ 500,00"}},
+        };
+        for (const Caso &c : casi) {
+            clic(QStringLiteral("Command16")); // every year, nothing else
+            QCOMPARE(chiaviGriglia(), TuttiVisibili);
+            const int prima = m_finestra->aggiornamenti;
+            c.azione();
+            QVERIFY2(m_finestra->aggiornamenti > prima, c.nome);
+            QVERIFY2(chiaviGriglia() == c.chiavi, c.nome);
+            QVERIFY2(totali() == c.totali, qPrintable(totali().join(QLatin1Char('|'))));
+        }
+        QCOMPARE(m_messaggi->mostrati, QStringList());
+    }
+
+    void laTastieraNonAggiorna()
+    {
+        clic(QStringLiteral("Command16"));
+        const int prima = m_finestra->aggiornamenti;
+        auto *entrate = controllo<QCheckBox>(QStringLiteral("SoloEntrate"));
+        auto *uscite = controllo<QCheckBox>(QStringLiteral("SoloUscite"));
+        entrate->setFocus();
+        QTest::keyClick(entrate, Qt::Key_Space);
+        uscite->setFocus();
+        QTest::keyClick(uscite, Qt::Key_Space);
+        digitaIn(QStringLiteral("AnnoRif"), QStringLiteral("2024"));
+        digitaIn(QStringLiteral("DaData"), QStringLiteral("200124"));
+        clic(QStringLiteral("Descrizione")); // leaving a box normalises it, and no more
+        QCOMPARE(casella(QStringLiteral("DaData"))->text(), QStringLiteral("20/01/2024"));
+        QVERIFY(entrate->isChecked() && uscite->isChecked());
+        QCOMPARE(m_finestra->aggiornamenti, prima);
+        QCOMPARE(chiaviGriglia(), TuttiVisibili);
+
+        clic(QStringLiteral("Cerca")); // both ticks: movements that carry both amounts
+        QCOMPARE(chiaviGriglia(), QStringList{"10"});
+    }
+
+    void lAnnoSvuotatoTornaUscendo()
+    {
+        clic(QStringLiteral("cdata"));
+        QCOMPARE(elenco(QStringLiteral("AnnoRif"))->currentText(), QString());
+        QCOMPARE(chiaviGriglia(), TuttiVisibili);
+        const int prima = m_finestra->aggiornamenti;
+        QTest::mouseClick(elenco(QStringLiteral("AnnoRif"))->lineEdit(), Qt::LeftButton);
+        clic(QStringLiteral("Descrizione"));
+        QCOMPARE(elenco(QStringLiteral("AnnoRif"))->currentText(),
+                 QString::number(QDate::currentDate().year()));
+        QCOMPARE(m_finestra->aggiornamenti, prima);
+    }
+
+    void ognunoCancellaLeSueCaselle_data()
+    {
+        QTest::addColumn<QString>("pulsante");
+        QTest::addColumn<QStringList>("caselle");
+        QTest::newRow("CL") << "CL" << QStringList{"DaData", "AData"};
+        QTest::newRow("cdata") << "cdata" << QStringList{"AnnoRif"};
+        QTest::newRow("cl2") << "cl2" << QStringList{"TipoRic"};
+        QTest::newRow("Command19") << "Command19" << QStringList{"SoggettoRic"};
+        QTest::newRow("Command20") << "Command20" << QStringList{"TipologiaContoRic"};
+        QTest::newRow("Command18") << "Command18" << QStringList{"DaDataCom", "aDataCom"};
+    }
+    void ognunoCancellaLeSueCaselle()
+    {
+        QFETCH(QString, pulsante);
+        QFETCH(QStringList, caselle);
+        m_finestra->MostraFiltroCompetenza(true, false);
+        const QStringList tutte{"DaData",    "AData",       "AnnoRif",
+                                "TipoRic",   "SoggettoRic", "TipologiaContoRic",
+                                "DaDataCom", "aDataCom"};
+        for (const QString &nome : tutte) {
+            if (auto *e = m_finestra->findChild<QComboBox *>(nome))
+                e->setEditText(QStringLiteral("01/01/2024"));
+            else
+                casella(nome)->setText(QStringLiteral("01/01/2024"));
+        }
+        const int prima = m_finestra->aggiornamenti;
+        clic(pulsante);
+        QCOMPARE(m_finestra->aggiornamenti, prima + 1);
+        for (const QString &nome : tutte) {
+            const QString testo = m_finestra->findChild<QComboBox *>(nome)
+                                      ? elenco(nome)->currentText()
+                                      : casella(nome)->text();
+            QCOMPARE(testo.isEmpty(), caselle.contains(nome));
+        }
+        QCOMPARE(voci(QStringLiteral("AnnoRif")).size(), 7);
+    }
+
+    void cancellaTuttoSvuotaLaBarraELaRiga()
+    {
+        clic(QStringLiteral("cdata"));
+        auto *entrate = controllo<QCheckBox>(QStringLiteral("SoloEntrate"));
+        entrate->setChecked(true);
+        digitaIn(QStringLiteral("TipoRic"), QStringLiteral("CASSA"));
+        clic(QStringLiteral("Cerca"));
+        clicRiga(QStringLiteral("1"));
+        QCOMPARE(m_finestra->RigaInserimento().indice, QStringLiteral("1"));
+        clic(QStringLiteral("Command16"));
+        QVERIFY(!entrate->isChecked());
+        QCOMPARE(elenco(QStringLiteral("TipoRic"))->currentText(), QString());
+        QCOMPARE(elenco(QStringLiteral("AnnoRif"))->currentText(), QString());
+        QCOMPARE(m_finestra->RigaInserimento().indice, QString());
+        QCOMPARE(m_finestra->RigaInserimento().descrizione, QString());
+        QCOMPARE(chiaviGriglia(), TuttiVisibili);
+    }
+
+    void doppioClicSuUnaDataDelFiltro_data()
+    {
+        QTest::addColumn<QString>("chiusura");
+        QTest::addColumn<bool>("confermata");
+        QTest::newRow("conferma") << "Command1" << true;
+        QTest::newRow("annulla") << "Command2" << false;
+    }
+    void doppioClicSuUnaDataDelFiltro()
+    {
+        QFETCH(QString, chiusura);
+        QFETCH(bool, confermata);
+        casella(QStringLiteral("AData"))->setText(QStringLiteral("01/01/2020"));
+        const int prima = m_finestra->aggiornamenti;
+        bool aperto = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *calendario = qobject_cast<F_Calendario *>(QApplication::activeModalWidget());
+            aperto = calendario != nullptr;
+            if (aperto)
+                QTest::mouseClick(calendario->findChild<QPushButton *>(chiusura), Qt::LeftButton);
+        });
+        QTest::mouseDClick(controllo(QStringLiteral("AData")), Qt::LeftButton);
+        QVERIFY(aperto);
+        QCOMPARE(casella(QStringLiteral("AData"))->text(),
+                 confermata ? oggi() : QStringLiteral("01/01/2020"));
+        QCOMPARE(m_finestra->aggiornamenti, prima + (confermata ? 1 : 0));
+    }
+
+    void ilFiltroDiCompetenzaSiRiduceESiRiapre()
+    {
+        auto *cornice = controllo(QStringLiteral("FDataDiCompetenza"));
+        auto *piccolo = controllo(QStringLiteral("FDataDiCompetenzaVisibile"));
+        m_finestra->MostraFiltroCompetenza(true, false);
+        casella(QStringLiteral("aDataCom"))->setText(QStringLiteral("31/01/2024"));
+        clic(QStringLiteral("cdata"));
+        casella(QStringLiteral("aDataCom"))->setText(QStringLiteral("31/01/2024"));
+        const int prima = m_finestra->aggiornamenti;
+
+        clic(QStringLiteral("Command21"));
+        QVERIFY(cornice->isHidden() && piccolo->isVisible());
+        QCOMPARE(nomeFuoco(), QStringLiteral("FDataDiCompetenzaVisibile"));
+        QVERIFY(LeggiVariabileBooleana(Chiavi::F_FDataDiCompetenzaVisibile));
+        QCOMPARE(m_finestra->aggiornamenti, prima);
+        clic(QStringLiteral("Cerca")); // the collapsed filter still holds
+        QCOMPARE(chiaviGriglia(), (QStringList{"10", "2"}));
+
+        clic(QStringLiteral("FDataDiCompetenzaVisibile"));
+        QVERIFY(cornice->isVisible() && piccolo->isHidden());
+        QCOMPARE(nomeFuoco(), QStringLiteral("Command21"));
+        QCOMPARE(LeggiVariabile(Chiavi::F_FDataDiCompetenzaVisibile), QStringLiteral("0"));
+    }
+
+    void unClicSullaRigaLaCaricaNellaRigaDInserimento()
+    {
+        clic(QStringLiteral("cdata"));
+        clicRiga(QStringLiteral("4"));
+        const RigaMovimento r = m_finestra->RigaInserimento();
+        QCOMPARE(r.indice, QStringLiteral("4"));
+        QCOMPARE(r.data, QStringLiteral("10/02/2024"));
+        QCOMPARE(r.descrizione, QStringLiteral("Cena"));
+        QCOMPARE(r.tipo, QStringLiteral("CASSA"));
+        QCOMPARE(r.soggetto, QStringLiteral("l'Osteria"));
+        QCOMPARE(r.tipologiaConto, QStringLiteral("Spese"));
+        QCOMPARE(r.dataCompetenza, QString());
+        QCOMPARE(r.dare, QStringLiteral("80,25"));
+        QCOMPARE(r.avere, QString());
+        QCOMPARE(r.nascosto, QStringLiteral("0"));
+        QVERIFY(controllo(QStringLiteral("Cancella"))->isEnabled());
+        const QColor blu(192, 192, 255);
+        QCOMPARE(cellaDi(QStringLiteral("4"), 1).data(Qt::BackgroundRole).value<QColor>(), blu);
+        QCOMPARE(cellaDi(QStringLiteral("4"), 8).data(Qt::BackgroundRole).value<QColor>(), blu);
+
+        // The arrow moves to the next row and loads it; the highlight follows.
+        QTest::keyClick(griglia(), Qt::Key_Down);
+        QCOMPARE(m_finestra->RigaInserimento().indice, QStringLiteral("10"));
+        QVERIFY(!cellaDi(QStringLiteral("4"), 2).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(cellaDi(QStringLiteral("10"), 2).data(Qt::BackgroundRole).value<QColor>(), blu);
+
+        // Esc empties the row and goes back to the date; a character only goes there.
+        QTest::keyClick(griglia(), Qt::Key_Escape);
+        QCOMPARE(m_finestra->RigaInserimento().indice, QString());
+        QCOMPARE(nomeFuoco(), QStringLiteral("Data"));
+        QVERIFY(!cellaDi(QStringLiteral("10"), 2).data(Qt::BackgroundRole).isValid());
+        clicRiga(QStringLiteral("1"));
+        QTest::keyClick(griglia(), Qt::Key_X);
+        QCOMPARE(nomeFuoco(), QStringLiteral("Data"));
+        QCOMPARE(m_finestra->RigaInserimento().indice, QStringLiteral("1"));
+
+        // Any refresh takes a loaded movement out of the row.
+        clic(QStringLiteral("Cerca"));
+        QCOMPARE(m_finestra->RigaInserimento().indice, QString());
+        QVERIFY(!controllo(QStringLiteral("Cancella"))->isEnabled());
+    }
+
+    void lOrdineCambiaLaGrigliaEVieneRicordato()
+    {
+        aggiungiMovimentiInSerie(m_percorso, 30);
+        clic(QStringLiteral("cdata"));
+        const QStringList decrescente = chiaviGriglia();
+        QCOMPARE(decrescente.size(), 41);
+        QStringList crescente = decrescente;
+        std::reverse(crescente.begin(), crescente.end());
+        auto *cresc = controllo<QRadioButton>(QStringLiteral("Crescente"));
+        auto *decr = controllo<QRadioButton>(QStringLiteral("Decrescente"));
+
+        clic(QStringLiteral("Crescente"));
+        QVERIFY(cresc->isChecked());
+        QCOMPARE(chiaviGriglia(), crescente);
+        QCOMPARE(LeggiVariabile(Chiavi::F_Contabrio_Crescente), QStringLiteral("-1"));
+        QCOMPARE(LeggiVariabile(Chiavi::F_Contabrio_Decrescente), QStringLiteral("0"));
+        // The newest movements in view at the bottom: the last 22 rows, all of them.
+        const QWidget *vista = griglia()->viewport();
+        QCOMPARE(griglia()->rowAt(0), 41 - 22);
+        QCOMPARE(griglia()->rowAt(vista->height() - 1), 40);
+
+        // The keyboard changes the option but stores and refreshes nothing.
+        const int prima = m_finestra->aggiornamenti;
+        decr->setFocus();
+        QTest::keyClick(decr, Qt::Key_Space);
+        QVERIFY(decr->isChecked());
+        QCOMPARE(m_finestra->aggiornamenti, prima);
+        QCOMPARE(LeggiVariabile(Chiavi::F_Contabrio_Crescente), QStringLiteral("-1"));
+        QCOMPARE(chiaviGriglia(), crescente);
+
+        cresc->setChecked(true);
+        clic(QStringLiteral("Decrescente"));
+        QCOMPARE(chiaviGriglia(), decrescente);
+        QCOMPARE(griglia()->rowAt(0), 0);
+        QCOMPARE(LeggiVariabile(Chiavi::F_Contabrio_Decrescente), QStringLiteral("-1"));
+        QCOMPARE(LeggiVariabile(Chiavi::F_Contabrio_Crescente), QStringLiteral("0"));
+    }
+
+    void unSalvataggioAggiornaGrigliaTotaliEListe()
+    {
+        clic(QStringLiteral("cdata"));
+        QCOMPARE(totali(), (QStringList{"11", "€ 865,26", "€ 1.770,49", "€ -905,23"}));
+        clic(QStringLiteral("Crescente"));
+        RigaMovimento r;
+        r.data = QStringLiteral("05/03/2024");
+        r.descrizione = QStringLiteral("Affitto locale");
+        r.tipo = QStringLiteral("BANCA");
+        r.soggetto = QStringLiteral("Nuovo fornitore");
+        r.tipologiaConto = QStringLiteral("Spese fisse");
+        r.dare = QStringLiteral("650,5");
+        m_finestra->MostraRiga(r);
+        clic(QStringLiteral("Ins"));
+
+        QCOMPARE(m_messaggi->mostrati, QStringList());
+        QCOMPARE(chiaviGriglia(),
+                 (QStringList{"1", "2", "3", "10", "4", "5", "14", "6", "11", "13", "8", "9"}));
+        QCOMPARE(totali(), (QStringList{"12", "€ 1.515,76", "€ 1.770,49", "€ -254,73"}));
+        QVERIFY(voci(QStringLiteral("Soggetto")).contains(QStringLiteral("Nuovo fornitore")));
+        QVERIFY(voci(QStringLiteral("SoggettoRic")).contains(QStringLiteral("Nuovo fornitore")));
+
+        // The saved row loads back as the grid shows it, and an overwrite keeps the grid still.
+        clicRiga(QStringLiteral("14"));
+        QCOMPARE(m_finestra->RigaInserimento().dare, QStringLiteral("650,50"));
+        m_messaggi->rispondi(Messaggi::Risposta::Si);
+        clic(QStringLiteral("Ins"));
+        QCOMPARE(chiaviGriglia().size(), 12);
+        QCOMPARE(m_messaggi->mostrati, QStringList{TestoSovrascrittura});
+    }
+
+    void invertiIlSaldo()
+    {
+        m_finestra->ImpostaNomiCampi(
+            {"Data", "Descrizione", "Conto", "Soggetto", "Causale", "Data Com.", "Dare", "Avere"});
+        QCOMPARE(casella(QStringLiteral("ll_saldo"))->text(), QStringLiteral("Dare - Avere: "));
+        digitaIn(QStringLiteral("AnnoRif"), QStringLiteral("2024"));
+        clic(QStringLiteral("Cerca"));
+        QCOMPARE(totali().last(), QStringLiteral("€ 194,76"));
+        const int prima = m_finestra->aggiornamenti;
+
+        clic(QStringLiteral("Inverti"));
+        QCOMPARE(LeggiVariabile(Chiavi::F_Contabrio_Inverti), QStringLiteral("1"));
+        QCOMPARE(casella(QStringLiteral("ll_saldo"))->text(), QStringLiteral("Avere - Dare: "));
+        QCOMPARE(totali().last(), QStringLiteral("€ -194,76"));
+        QCOMPARE(m_finestra->aggiornamenti, prima); // no new query
+
+        // The keyboard stores nothing and leaves the heading; the next refresh follows the box.
+        auto *inverti = controllo<QCheckBox>(QStringLiteral("Inverti"));
+        inverti->setFocus();
+        QTest::keyClick(inverti, Qt::Key_Space);
+        QVERIFY(!inverti->isChecked());
+        QCOMPARE(LeggiVariabile(Chiavi::F_Contabrio_Inverti), QStringLiteral("1"));
+        QCOMPARE(casella(QStringLiteral("ll_saldo"))->text(), QStringLiteral("Avere - Dare: "));
+        QCOMPARE(totali().last(), QStringLiteral("€ -194,76"));
+        clic(QStringLiteral("Cerca"));
+        QCOMPARE(totali().last(), QStringLiteral("€ 194,76"));
+
+        // Typing into a total changes nothing.
+        QTest::mouseClick(casella(QStringLiteral("Differenza")), Qt::LeftButton);
+        QTest::keyClicks(casella(QStringLiteral("Differenza")), QStringLiteral("99"));
+        QCOMPARE(totali().last(), QStringLiteral("€ 194,76"));
+    }
+
+    void leListeSeguonoLaLoroOrigine()
+    {
+        m_finestra->OrigineComboTipo = QStringLiteral("S+T");
+        m_finestra->OrigineComboSoggetto = QStringLiteral("T");
+        m_finestra->OrigineComboTipologiaConto = QStringLiteral("S");
+        elenco(QStringLiteral("Tipo"))->setEditText(QStringLiteral("digitato"));
+        elenco(QStringLiteral("SoggettoRic"))->setEditText(QStringLiteral("cercato"));
+        m_finestra->caricaCombo();
+
+        const QStringList tipo{"BANCA", "CASSA", SeparatoreLista, "BANCA", "CASSA"};
+        const QStringList soggetto{"Rossi", "Fornitore X"};
+        const QStringList tipologia{"Affitti", "Apertura", "Spese", "Vendite"};
+        QCOMPARE(voci(QStringLiteral("Tipo")), tipo);
+        QCOMPARE(voci(QStringLiteral("TipoRic")), tipo);
+        QCOMPARE(voci(QStringLiteral("Soggetto")), soggetto);
+        QCOMPARE(voci(QStringLiteral("SoggettoRic")), soggetto);
+        QCOMPARE(voci(QStringLiteral("TipologiaConto")), tipologia);
+        QCOMPARE(voci(QStringLiteral("TipologiaContoRic")), tipologia);
+        // Each box keeps its text, also one the list does not hold.
+        QCOMPARE(elenco(QStringLiteral("Tipo"))->currentText(), QStringLiteral("digitato"));
+        QCOMPARE(elenco(QStringLiteral("SoggettoRic"))->currentText(), QStringLiteral("cercato"));
+        QCOMPARE(elenco(QStringLiteral("TipoRic"))->currentText(), QString());
+
+        m_finestra->caricaCombo(); // a refill replaces, never appends
+        QCOMPARE(voci(QStringLiteral("Tipo")), tipo);
+    }
+
+    void unAggiornamentoChiestoDuranteUnAltroViene()
+    {
+        clic(QStringLiteral("cdata"));
+        BloccoEsclusivo altroUtente(m_percorso);
+        QVERIFY(altroUtente.preso());
+        bool durante = false;
+        // Runs while the refresh waits for the archive, as the user's next click would.
+        QTimer::singleShot(0, this, [&] {
+            durante = true;
+            clic(QStringLiteral("SoloEntrate"));
+            altroUtente.rilascia();
+        });
+        clic(QStringLiteral("Cerca"));
+        QVERIFY(durante);
+        QCOMPARE(chiaviGriglia(), (QStringList{"9", "5", "3", "1"}));
+        QCOMPARE(totali().first(), QStringLiteral("4"));
+    }
+};
+
+QTEST_MAIN(TestVista)
+#include "tst_vista.moc"
