@@ -5,15 +5,19 @@
 
 #include <sqlite3.h>
 
-// Another user's write transaction on an archive: while alive it holds the archive's write lock,
-// as a second copy of the program in the middle of a save does. rilascia() ends it early.
+// Another user's transaction on an archive: while alive it holds the archive's write lock, as a
+// second copy of the program in the middle of a save does, or with Esclusivo a lock that keeps
+// even readers out. rilascia() ends it early.
 class BloccoScrittura {
 public:
-    explicit BloccoScrittura(const QString &percorso)
+    enum class Modo { Scrittura, Esclusivo };
+
+    explicit BloccoScrittura(const QString &percorso, Modo modo = Modo::Scrittura)
     {
         sqlite3_open_v2(QFile::encodeName(percorso).constData(), &m_db, SQLITE_OPEN_READWRITE,
                         nullptr);
-        m_preso = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char *inizio = modo == Modo::Esclusivo ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
+        m_preso = sqlite3_exec(m_db, inizio, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~BloccoScrittura()
     {

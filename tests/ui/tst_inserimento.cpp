@@ -6,6 +6,7 @@
 #include "shared/ui/Twips.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
+#include "support/Controlli.h"
 #include "support/MessaggiScriptati.h"
 #include "support/MovimentiSalvati.h"
 
@@ -61,18 +62,11 @@ private:
 
     template <typename T = QWidget> T *controllo(const QString &nome)
     {
-        auto *c = m_finestra->findChild<T *>(nome);
-        if (!c)
-            qFatal("no control %s", qPrintable(nome));
-        return c;
+        return trovaControllo<T>(*m_finestra, nome);
     }
     QLineEdit *casella(const QString &nome) { return controllo<QLineEdit>(nome); }
     QPushButton *ins() { return controllo<QPushButton>(QStringLiteral("Ins")); }
     QColor coloreIns() { return ins()->palette().color(QPalette::Button); }
-    static QString nomeFuoco()
-    {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    }
 
     // Keys go where the user's keyboard sends them: to the control that has the focus.
     static void digita(const QString &testo)

@@ -8,6 +8,8 @@
 #include "shared/ui/Twips.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/BloccoScrittura.h"
+#include "support/Controlli.h"
 #include "support/MessaggiScriptati.h"
 
 #include <QApplication>
@@ -44,35 +46,6 @@ protected:
     }
 };
 
-// Another copy of the program holding the archive exclusively: nobody may even read it.
-class BloccoEsclusivo {
-public:
-    explicit BloccoEsclusivo(const QString &percorso)
-    {
-        sqlite3_open_v2(QFile::encodeName(percorso).constData(), &m_db, SQLITE_OPEN_READWRITE,
-                        nullptr);
-        m_preso = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~BloccoEsclusivo()
-    {
-        rilascia();
-        sqlite3_close(m_db);
-    }
-    BloccoEsclusivo(const BloccoEsclusivo &) = delete;
-    BloccoEsclusivo &operator=(const BloccoEsclusivo &) = delete;
-    bool preso() const { return m_preso; }
-    void rilascia()
-    {
-        if (m_preso)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        m_preso = false;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_preso = false;
-};
-
 // The visible movements of the test archive, newest first (see ArchivioDiProva.h).
 const QStringList TuttiVisibili{"9", "8", "13", "11", "6", "5", "4", "10", "3", "2", "1"};
 
@@ -94,19 +67,12 @@ private:
 
     template <typename T = QWidget> T *controllo(const QString &nome)
     {
-        auto *c = m_finestra->findChild<T *>(nome);
-        if (!c)
-            qFatal("no control %s", qPrintable(nome));
-        return c;
+        return trovaControllo<T>(*m_finestra, nome);
     }
     QLineEdit *casella(const QString &nome) { return controllo<QLineEdit>(nome); }
     QComboBox *elenco(const QString &nome) { return controllo<QComboBox>(nome); }
     QTableView *griglia() { return controllo<QTableView>(QStringLiteral("RigheArt")); }
     void clic(const QString &nome) { QTest::mouseClick(controllo(nome), Qt::LeftButton); }
-    static QString nomeFuoco()
-    {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    }
     // Into a box as the user types: a click in it, everything selected, the new text.
     void digitaIn(const QString &nome, const QString &testo)
     {
@@ -673,7 +639,7 @@ private slots:
     void unAggiornamentoChiestoDuranteUnAltroViene()
     {
         clic(QStringLiteral("cdata"));
-        BloccoEsclusivo altroUtente(m_percorso);
+        BloccoScrittura altroUtente(m_percorso, BloccoScrittura::Modo::Esclusivo);
         QVERIFY(altroUtente.preso());
         bool durante = false;
         // Runs while the refresh waits for the archive, as the user's next click would.
