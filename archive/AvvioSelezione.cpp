@@ -165,7 +165,7 @@ void AvvioSelezione::costruisciParteSuperiore()
     m_aggiornamentoOnLine = pulsante(*m_picture1, QStringLiteral("AggiornamentoOnLine"),
                                      QStringLiteral("Aggiornamenti"), inTwip(5985, 3240, 1335, 375),
                                      QStringLiteral("SCARICA AGGIORNAMENTI ON LINE"));
-    // The update request and the about box are not part of this program yet.
+    // The update request and the about box come later; their buttons stand inert meanwhile.
     m_mostraInfo->setEnabled(false);
     m_aggiornamentoOnLine->setEnabled(false);
 
