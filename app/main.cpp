@@ -1,6 +1,5 @@
-#include "journal/ArchivioPredefinito.h"
-#include "journal/F_Contabrio.h"
-#include "shared/Messaggi.h"
+#include "archive/AvvioSelezione.h"
+#include "shared/Percorsi.h"
 
 #include <QApplication>
 
@@ -8,11 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Contabrio"));
-    if (const auto errore = ScegliArchivioPredefinito()) {
-        MsgBox(errore->descrizione(), Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
-        return 1;
-    }
-    F_Contabrio finestra;
-    finestra.show();
+    AvvioSelezione avvio(CartellaEseguibile());
+    avvio.show();
     return QApplication::exec();
 }

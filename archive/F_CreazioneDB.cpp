@@ -27,7 +27,24 @@ QPointer<F_CreazioneDB> &caricata()
     return finestra;
 }
 
+bool &ripiegoConsentito()
+{
+    static bool consentito = true;
+    return consentito;
+}
+
 } // namespace
+
+F_CreazioneDB::SenzaRipiegoPredefinito::SenzaRipiegoPredefinito()
+    : m_prima(ripiegoConsentito())
+{
+    ripiegoConsentito() = false;
+}
+
+F_CreazioneDB::SenzaRipiegoPredefinito::~SenzaRipiegoPredefinito()
+{
+    ripiegoConsentito() = m_prima;
+}
 
 F_CreazioneDB &F_CreazioneDB::istanza()
 {
@@ -133,7 +150,8 @@ void F_CreazioneDB::eseguiPasso(const std::function<void()> &passo)
             return;
         } catch (const ErroreDb &e) {
             const QString predefinito = PercorsoArchivioPredefinito();
-            if (e.numero() != NumeroErrore::PercorsoNonValido || PercorsoArchivio == predefinito)
+            if (e.numero() != NumeroErrore::PercorsoNonValido || PercorsoArchivio == predefinito ||
+                !ripiegoConsentito())
                 return;
             PercorsoArchivio = predefinito; // and for the rest of the process
         }

@@ -37,6 +37,19 @@ public:
     // The archive the run falls back to when its path is not valid.
     static QString PercorsoArchivioPredefinito();
 
+    // While one lives, a path that is not valid is passed over like any other failure: a run
+    // that sets up one named archive (a new one) must never create or change the default one.
+    class SenzaRipiegoPredefinito {
+    public:
+        SenzaRipiegoPredefinito();
+        ~SenzaRipiegoPredefinito();
+        SenzaRipiegoPredefinito(const SenzaRipiegoPredefinito &) = delete;
+        SenzaRipiegoPredefinito &operator=(const SenzaRipiegoPredefinito &) = delete;
+
+    private:
+        bool m_prima;
+    };
+
 private:
     F_CreazioneDB();
     void Form_Load();

@@ -43,6 +43,8 @@ public:
     void Ins_Click();
     // "Nuovo Movimento".
     void Command3_Click();
+    // "Disconnetti": back to the launcher to choose another archive; this window closes.
+    void Disconnetti_Click();
 
     // Shows the competence box, narrowing the category box beside it, or hides it and gives
     // the category box its whole width.
@@ -178,6 +180,7 @@ private:
     QTimer *m_timer1 = nullptr;
     QPushButton *m_command3 = nullptr;
     QPushButton *m_cancella = nullptr;
+    QPushButton *m_disconnetti = nullptr;
 
     QCheckBox *m_soloEntrate = nullptr;
     QCheckBox *m_soloUscite = nullptr;

@@ -28,6 +28,7 @@ public:
     void Backup_Click();
     // "Salva Configurazione": writes the configuration record.
     void Command4_Click();
+    void Command3_Click(); // "Ottimizza Archivio"
 
 private:
     F_Configurazioni();

@@ -1,0 +1,224 @@
+#include "Compattazione.h"
+
+#include "shared/Percorsi.h"
+#include "shared/db/BloccoArchivio.h"
+#include "shared/db/Database.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Compattazione {
+namespace {
+Guasto &installato()
+{
+    static Guasto guasto;
+    return guasto;
+}
+} // namespace
+
+void impostaGuasto(Guasto guasto)
+{
+    installato() = std::move(guasto);
+}
+
+} // namespace Compattazione
+
+namespace {
+
+constexpr int FileGiaEsistente = 58;
+
+const QString TestoOccupato =
+    QStringLiteral("ATTENZIONE!   Ottimizzazione Impossibile.     La base-dati è occupata da "
+                   "un'altra applicazione.");
+
+void passo(PassoCompattazione p)
+{
+    if (Compattazione::installato())
+        Compattazione::installato()(p);
+}
+
+// What tells whether a file was written: its identity, size and modification time.
+struct Impronta {
+    dev_t dispositivo = 0;
+    ino_t nodo = 0;
+    off_t dimensione = 0;
+    timespec modifica{};
+
+    bool operator==(const Impronta &a) const
+    {
+        return dispositivo == a.dispositivo && nodo == a.nodo && dimensione == a.dimensione &&
+               modifica.tv_sec == a.modifica.tv_sec && modifica.tv_nsec == a.modifica.tv_nsec;
+    }
+};
+
+Impronta impronta(const QString &percorso)
+{
+    struct stat s {};
+    if (::stat(QFile::encodeName(percorso).constData(), &s) != 0)
+        throw ErroreDb::di(NumeroErrore::FileNonTrovato, percorso);
+    return {s.st_dev, s.st_ino, s.st_size, s.st_mtim};
+}
+
+bool sincronizza(const QString &percorso)
+{
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool fatto = ::fsync(fd) == 0;
+    ::close(fd);
+    return fatto;
+}
+
+// Moves a file, never over an existing one. Across file systems a whole copy is put at the
+// destination first and the source removed after; on any failure the source stays where it
+// was and nothing stands at the destination.
+void sposta(const QString &da, const QString &a)
+{
+    const QByteArray origine = QFile::encodeName(da);
+    const QByteArray destinazione = QFile::encodeName(a);
+    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
+                    RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EEXIST)
+        throw ErroreDb(FileGiaEsistente, QStringLiteral("File già esistente: ") + a);
+    if (errno != EXDEV)
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
+
+    const QFileInfo info(a);
+    const QString temporaneo = info.path() + QStringLiteral("/.") + info.fileName() +
+                               QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    QFile::remove(temporaneo);
+    const QByteArray temp = QFile::encodeName(temporaneo);
+    if (!QFile::copy(da, temporaneo) || !sincronizza(temporaneo) ||
+        ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, destinazione.constData(),
+                    RENAME_NOREPLACE) != 0) {
+        QFile::remove(temporaneo);
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
+    }
+    if (!QFile::remove(da)) {
+        QFile::remove(a);
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, da);
+    }
+}
+
+class CursoreAttesa {
+public:
+    CursoreAttesa()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            m_attivo = true;
+        }
+    }
+    ~CursoreAttesa() { fine(); }
+    CursoreAttesa(const CursoreAttesa &) = delete;
+    CursoreAttesa &operator=(const CursoreAttesa &) = delete;
+
+    void fine()
+    {
+        if (m_attivo)
+            QGuiApplication::restoreOverrideCursor();
+        m_attivo = false;
+    }
+
+private:
+    bool m_attivo = false;
+};
+
+} // namespace
+
+void CompattaSulPosto(const QString &percorso, const QString &cartellaLavoro)
+{
+    if (cartellaLavoro.isEmpty())
+        throw ErroreDb::di(NumeroErrore::PercorsoNonValido);
+    const QString compatto = cartellaLavoro + QLatin1Char('/') + FileCompatto;
+    const QString vecchio = cartellaLavoro + QLatin1Char('/') + FileVecchio;
+    if (QFileInfo::exists(vecchio) || QFileInfo(vecchio).isSymLink())
+        throw ErroreDb(FileGiaEsistente, QStringLiteral("File già esistente: ") + vecchio);
+
+    const Impronta prima = impronta(percorso);
+    passo(PassoCompattazione::Compatta);
+    db::compattaArchivio(percorso, compatto); // refuses an existing "compatto.mdb"
+
+    // From here "compatto.mdb" is ours; it goes whenever the archive stands at its path.
+    bool archivioAlPosto = true;
+    struct RimuoviCompatto {
+        const QString &file;
+        const bool &alPosto;
+        ~RimuoviCompatto()
+        {
+            if (alPosto)
+                QFile::remove(file);
+        }
+    } rimuovi{compatto, archivioAlPosto};
+
+    // Nobody may open the archive while it is exchanged, and nobody may have written it since
+    // the engine let it go.
+    db::BloccoArchivio blocco;
+    if (blocco.prendi(percorso, db::BloccoArchivio::Modo::Esclusivo) ==
+        db::BloccoArchivio::Esito::Occupato)
+        throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
+    passo(PassoCompattazione::SpostaOriginale);
+    if (!(impronta(percorso) == prima))
+        throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
+    sposta(percorso, vecchio);
+    archivioAlPosto = false;
+    try {
+        passo(PassoCompattazione::MettiCompattato);
+        sposta(compatto, percorso);
+    } catch (const ErroreDb &) {
+        try {
+            sposta(vecchio, percorso);
+        } catch (const ErroreDb &) {
+            // Both copies stay where they are, and the user is told where the archive is.
+            throw ErroreDb::di(NumeroErrore::ErroreDiscoORete,
+                               QStringLiteral("L'archivio originale si trova in: ") + vecchio);
+        }
+        archivioAlPosto = true;
+        throw;
+    }
+    archivioAlPosto = true;
+    passo(PassoCompattazione::EliminaVecchio);
+    if (!QFile::remove(vecchio))
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, vecchio);
+}
+
+bool OttimizzaArchivio(const QString &percorso, const VarianteOttimizzazione &variante)
+{
+    const auto risposta =
+        InputBox(QStringLiteral("PER EFFETTUARE L'OPERAZIONE DIGITARE: confermo"));
+    if (!risposta || *risposta != QLatin1String("confermo"))
+        return false;
+    if (MsgBox(QStringLiteral("CONFERMI L'OTTIMIZZAZIONE DEL DATABASE"),
+               Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
+        return false;
+
+    CursoreAttesa attesa;
+    try {
+        CompattaSulPosto(percorso, CartellaLavoro());
+    } catch (const ErroreDb &e) {
+        if (e.numero() == NumeroErrore::ArchivioInUso) {
+            attesa.fine();
+            MsgBox(TestoOccupato);
+        } else {
+            MsgBox(e.descrizione(), Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
+            attesa.fine();
+        }
+        return false;
+    }
+    if (variante.dopoScambio)
+        variante.dopoScambio();
+    attesa.fine();
+    MsgBox(QStringLiteral("Ottimizzazione conclusa"), Messaggi::Pulsanti::OK,
+           variante.iconaConclusa);
+    return true;
+}

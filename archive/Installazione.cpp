@@ -1,0 +1,194 @@
+#include "Installazione.h"
+
+#include "shared/Backup.h"
+#include "shared/FileIni.h"
+#include "shared/Module1.h"
+#include "shared/Percorsi.h"
+#include "shared/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+namespace {
+
+constexpr int PercorsoNonTrovato = 76;
+constexpr int AccessoPercorsoNegato = 75;
+constexpr int FileGiaEsistente = 58;
+
+QString documenti()
+{
+    const QString cartella = PercorsoSpeciale(nullptr, QStringLiteral("CartellaDocumenti"));
+    return cartella.isEmpty() ? QDir::homePath() : cartella;
+}
+
+// Renames without ever replacing a file that stands at the destination.
+void rinominaSenzaSostituire(const QString &da, const QString &a)
+{
+    const QByteArray origine = QFile::encodeName(da);
+    const QByteArray destinazione = QFile::encodeName(a);
+    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
+                    RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EEXIST)
+        throw ErroreDb(FileGiaEsistente, QStringLiteral("File già esistente: ") + a);
+    throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
+}
+
+} // namespace
+
+QString LeggiPrimoElemento(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream in(&f);
+    const QString riga = in.readLine().trimmed();
+    if (riga.startsWith(QLatin1Char('"'))) {
+        const qsizetype fine = riga.indexOf(QLatin1Char('"'), 1);
+        return fine < 0 ? riga.mid(1) : riga.mid(1, fine - 1);
+    }
+    const qsizetype virgola = riga.indexOf(QLatin1Char(','));
+    return (virgola < 0 ? riga : riga.left(virgola)).trimmed();
+}
+
+bool ScriviRigaUnica(const QString &file, const QString &riga)
+{
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    f.write((riga + QLatin1Char('\n')).toUtf8());
+    return f.commit();
+}
+
+QString PercorsoArchivioVecchio()
+{
+    return PercorsoSpeciale(nullptr, QStringLiteral("CartellaProgrammi")) +
+           QStringLiteral("/Contabrio/Archivio.mdb");
+}
+
+QString CartellaArchiviDiDefault()
+{
+    return documenti() + QStringLiteral("/Archivi Contabrio");
+}
+
+QString PercorsoArchivioNuovo()
+{
+    return CartellaArchiviDiDefault() + QStringLiteral("/Archivio.mdb");
+}
+
+QString NomeArchivioSpostato(const QDateTime &quando)
+{
+    return QStringLiteral("Archivio-old") + quando.date().toString(QStringLiteral("ddMMyyyy")) +
+           QLatin1Char('-') + quando.time().toString(QStringLiteral("hh.mm.ss")) +
+           QStringLiteral(".mdb");
+}
+
+QString CartellaDelProgramma(const QString &cartellaEseguibile)
+{
+    if (!QDir(cartellaEseguibile).entryList(QDir::Files).isEmpty())
+        return cartellaEseguibile;
+    return SostituisciTesto(cartellaEseguibile, QStringLiteral("program files"),
+                            QStringLiteral("programmi"));
+}
+
+QString CartellaImpostazioniDopoProva(const QString &cartellaProgramma,
+                                      const QString &cartellaEseguibile,
+                                      const QString &cartellaCondivisa)
+{
+    const QString prova = cartellaProgramma + QLatin1Char('/') + FileProvaScrittura;
+    const QString sezione = QStringLiteral("Test");
+    ScriviValoreIni(prova, sezione, sezione, QStringLiteral("OK"));
+    return LeggiValoreIni(prova, sezione, sezione) == QLatin1String("OK") ? cartellaEseguibile
+                                                                          : cartellaCondivisa;
+}
+
+void CreaCartella(const QString &cartella)
+{
+    if (!cartella.isEmpty())
+        QDir().mkdir(cartella);
+}
+
+void ControllaEsistenzaFileInf(const QString &cartellaImpostazioni,
+                               const QString &cartellaEseguibile, const QString &archivioVecchio)
+{
+    if (QFileInfo::exists(cartellaImpostazioni + QStringLiteral("/Promemorio.inf")))
+        return;
+    const QString percorsoTxt = cartellaEseguibile + QLatin1Char('/') + FilePercorso;
+    if (!QFileInfo::exists(percorsoTxt))
+        return;
+    // An older installation wrote a Windows path; it is read the way every old path is.
+    const QString elemento = PercorsoLocale(LeggiPrimoElemento(percorsoTxt));
+    if (elemento.size() < 4 || elemento != archivioVecchio)
+        return;
+    const qsizetype separatore = elemento.lastIndexOf(QLatin1Char('/'));
+    if (separatore < 1)
+        return;
+    ScriviValoreIni(cartellaImpostazioni + QLatin1Char('/') + FileInstallazione,
+                    QStringLiteral("Database"), QStringLiteral("Percorso"),
+                    elemento.left(separatore));
+}
+
+EsitoSpostamento SpostaArchivioVecchio(const QString &cartellaEseguibile,
+                                       const QString &archivioVecchio, const QString &archivioNuovo,
+                                       const QDateTime &quando)
+{
+    if (!QFileInfo::exists(archivioVecchio))
+        return EsitoSpostamento::NonNecessario;
+    const QString percorsoTxt = cartellaEseguibile + QLatin1Char('/') + FilePercorso;
+    if (QFileInfo::exists(percorsoTxt)) {
+        const QString elemento = PercorsoLocale(LeggiPrimoElemento(percorsoTxt));
+        if (!elemento.isEmpty() && elemento != archivioVecchio)
+            return EsitoSpostamento::NonNecessario;
+    }
+    if (!VerificaArchivioVuoto(archivioNuovo))
+        return EsitoSpostamento::NonNecessario;
+
+    QDir().mkpath(QFileInfo(archivioNuovo).absolutePath());
+    // Replaces the empty archive only once the copy is whole.
+    db::copiaArchivio(archivioVecchio, archivioNuovo, true);
+    const QString spostato =
+        QFileInfo(archivioVecchio).absolutePath() + QLatin1Char('/') + NomeArchivioSpostato(quando);
+    rinominaSenzaSostituire(archivioVecchio, spostato);
+    ScriviRigaUnica(percorsoTxt, QString());
+    return EsitoSpostamento::Eseguito;
+}
+
+ElencoArchivi ElencaArchivi(const QString &cartella)
+{
+    const QFileInfo info(cartella);
+    if (cartella.trimmed().isEmpty() || !info.isDir())
+        return {{},
+                ErroreDb(PercorsoNonTrovato, QStringLiteral("Impossibile trovare il percorso"))};
+    QDir dir(cartella);
+    if (!info.isReadable())
+        return {
+            {},
+            ErroreDb(AccessoPercorsoNegato, QStringLiteral("Errore di accesso al percorso/file"))};
+    QStringList nomi;
+    const QStringList tutti =
+        dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &nome : tutti) {
+        if (nome.endsWith(QLatin1String("mdb"), Qt::CaseInsensitive))
+            nomi.append(nome);
+    }
+    return {nomi, std::nullopt};
+}
+
+QString NomeEsistente(const QString &cartella, const QString &nome)
+{
+    if (nome.isEmpty())
+        return {};
+    const QStringList tutti = QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &n : tutti) {
+        if (n.compare(nome, Qt::CaseInsensitive) == 0)
+            return n;
+    }
+    return {};
+}

@@ -1,0 +1,278 @@
+// Compaction in place: the rows survive, the file shrinks, and whatever fails the archive is
+// whole at its path with no work file left behind.
+
+#include "archive/Compattazione.h"
+#include "shared/Percorsi.h"
+#include "shared/db/Database.h"
+#include "support/ArchivioDiProva.h"
+#include "support/ArchivioTemporaneo.h"
+#include "support/MessaggiScriptati.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int AttesaMassimaMs = 30000;
+
+// Another process holding the archive open, until it is released.
+class Detentore {
+public:
+    explicit Detentore(const QString &percorso)
+    {
+        m_p.setProgram(QStringLiteral(ARCHIVE_WORKER_PATH));
+        m_p.setArguments({QStringLiteral("tieni"), percorso});
+        m_p.start();
+    }
+    ~Detentore()
+    {
+        m_p.closeWriteChannel();
+        if (!m_p.waitForFinished(AttesaMassimaMs))
+            m_p.kill();
+        m_p.waitForFinished(AttesaMassimaMs);
+    }
+    Detentore(const Detentore &) = delete;
+    Detentore &operator=(const Detentore &) = delete;
+
+    bool pronto()
+    {
+        while (!m_p.canReadLine()) {
+            if (!m_p.waitForReadyRead(AttesaMassimaMs))
+                return false;
+        }
+        return QString::fromUtf8(m_p.readLine()).trimmed() == QLatin1String("pronto");
+    }
+
+private:
+    QProcess m_p;
+};
+
+QStringList righe(const QString &percorso)
+{
+    db::Database a = db::Database::apri(percorso);
+    db::Recordset rs = a.apriRecordset(
+        QStringLiteral("SELECT Indice, Data, Descrizione, Dare, Avere FROM TabellaMovimenti "
+                       "ORDER BY Indice"));
+    QStringList tutte;
+    for (; !rs.eof(); rs.muoviSuccessivo()) {
+        QStringList campi;
+        for (const QString &c : rs.nomiCampi())
+            campi.append(rs.campo(c).toString());
+        tutte.append(campi.join(QLatin1Char('|')));
+    }
+    EXPECT_EQ(a.verificaIntegrita(), QStringLiteral("ok"));
+    a.chiudi();
+    return tutte;
+}
+
+class Compattazione : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        percorso = dir.percorso(QStringLiteral("Archivi/Cassa.mdb"));
+        lavoro = dir.percorso(QStringLiteral("lavoro"));
+        QDir().mkpath(QFileInfo(percorso).path());
+        QDir().mkpath(lavoro);
+        creaArchivioDiProva(percorso);
+        // Many rows written and deleted leave free pages for the compaction to drop.
+        aggiungiMovimentiInSerie(percorso, 3000);
+        db::Database a = db::Database::apri(percorso);
+        a.esegui(QStringLiteral("DELETE FROM TabellaMovimenti WHERE Indice > 13"));
+        a.chiudi();
+    }
+    void TearDown() override { ::Compattazione::impostaGuasto({}); }
+
+    QStringList fileDiLavoro() const
+    {
+        return QDir(lavoro).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    int numero(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const ErroreDb &e) {
+            return e.numero();
+        }
+        return 0;
+    }
+
+    CartellaTemporanea dir;
+    QString percorso;
+    QString lavoro;
+};
+
+TEST_F(Compattazione, KeepsEveryRowAndShrinksTheFile)
+{
+    const QStringList prima = righe(percorso);
+    const qint64 dimensione = QFileInfo(percorso).size();
+    CompattaSulPosto(percorso, lavoro);
+    EXPECT_EQ(righe(percorso), prima);
+    EXPECT_LT(QFileInfo(percorso).size(), dimensione);
+    EXPECT_EQ(fileDiLavoro(), QStringList());
+}
+
+TEST_F(Compattazione, RefusedWhileAnotherProcessHoldsTheArchive)
+{
+    const QByteArray prima = leggiFile(percorso);
+    Detentore altro(percorso);
+    ASSERT_TRUE(altro.pronto());
+    EXPECT_EQ(numero([&] { CompattaSulPosto(percorso, lavoro); }), 3196);
+    EXPECT_EQ(leggiFile(percorso), prima);
+    EXPECT_EQ(fileDiLavoro(), QStringList());
+}
+
+TEST_F(Compattazione, ArchiveWrittenSinceTheCompactionIsNotReplaced)
+{
+    const QByteArray prima = leggiFile(percorso);
+    // What a write by another copy between the engine's run and the exchange leaves behind.
+    ::Compattazione::impostaGuasto([this](PassoCompattazione passo) {
+        if (passo != PassoCompattazione::SpostaOriginale)
+            return;
+        QFile archivio(percorso);
+        ASSERT_TRUE(archivio.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(archivio.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                         QFileDevice::FileModificationTime));
+    });
+    EXPECT_EQ(numero([&] { CompattaSulPosto(percorso, lavoro); }), 3196);
+    EXPECT_EQ(leggiFile(percorso), prima);
+    EXPECT_EQ(fileDiLavoro(), QStringList());
+}
+
+class GuastoAlPasso : public Compattazione,
+                      public ::testing::WithParamInterface<PassoCompattazione> {};
+
+TEST_P(GuastoAlPasso, LeavesTheArchiveWholeAtItsPath)
+{
+    const QStringList prima = righe(percorso);
+    const QByteArray byte = leggiFile(percorso);
+    const PassoCompattazione guasto = GetParam();
+    ::Compattazione::impostaGuasto([guasto](PassoCompattazione passo) {
+        if (passo == guasto)
+            throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, QStringLiteral("di prova"));
+    });
+    EXPECT_EQ(numero([&] { CompattaSulPosto(percorso, lavoro); }), NumeroErrore::ErroreDiscoORete);
+    EXPECT_EQ(righe(percorso), prima);
+    if (guasto == PassoCompattazione::EliminaVecchio) {
+        // The compacted archive stands; the old file that could not go is kept, not lost.
+        EXPECT_EQ(fileDiLavoro(), QStringList{FileVecchio});
+        EXPECT_EQ(leggiFile(lavoro + QLatin1Char('/') + FileVecchio), byte);
+    } else {
+        EXPECT_EQ(leggiFile(percorso), byte);
+        EXPECT_EQ(fileDiLavoro(), QStringList());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Passi, GuastoAlPasso,
+                         ::testing::Values(PassoCompattazione::Compatta,
+                                           PassoCompattazione::SpostaOriginale,
+                                           PassoCompattazione::MettiCompattato,
+                                           PassoCompattazione::EliminaVecchio));
+
+TEST_F(Compattazione, ExistingWorkFilesAreNeverReplaced)
+{
+    const QByteArray prima = leggiFile(percorso);
+    for (const QString &nome : {FileVecchio, FileCompatto}) {
+        const QString file = lavoro + QLatin1Char('/') + nome;
+        scriviFile(file, "copia di qualcuno");
+        const int atteso = nome == FileVecchio ? 58 : NumeroErrore::DatabaseEsistente;
+        EXPECT_EQ(numero([&] { CompattaSulPosto(percorso, lavoro); }), atteso);
+        EXPECT_EQ(leggiFile(file), QByteArray("copia di qualcuno"));
+        EXPECT_EQ(leggiFile(percorso), prima);
+        QFile::remove(file);
+    }
+    EXPECT_EQ(fileDiLavoro(), QStringList());
+}
+
+// The user's side: the typed word, the question and the messages.
+class OttimizzazioneUtente : public Compattazione {
+protected:
+    void SetUp() override
+    {
+        Compattazione::SetUp();
+        m_datiPrima = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.percorso(QStringLiteral("dati"))));
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_DATA_HOME", m_datiPrima);
+        Compattazione::TearDown();
+    }
+    QByteArray m_datiPrima;
+};
+
+TEST_F(OttimizzazioneUtente, AnythingButConfermoStopsSilently)
+{
+    const QByteArray prima = leggiFile(percorso);
+    const QList<std::optional<QString>> risposte = {
+        QStringLiteral("Confermo"), QStringLiteral("CONFERMO"), QStringLiteral("confermo "),
+        QStringLiteral(" confermo"), std::nullopt};
+    for (const auto &risposta : risposte) {
+        MessaggiScriptati messaggi;
+        messaggi.digita(risposta);
+        EXPECT_FALSE(OttimizzaArchivio(percorso));
+        EXPECT_EQ(messaggi.richieste,
+                  QStringList{QStringLiteral("PER EFFETTUARE L'OPERAZIONE DIGITARE: confermo")});
+        EXPECT_EQ(messaggi.mostrati, QStringList());
+    }
+    EXPECT_EQ(leggiFile(percorso), prima);
+}
+
+TEST_F(OttimizzazioneUtente, NoToTheQuestionChangesNothing)
+{
+    const QByteArray prima = leggiFile(percorso);
+    MessaggiScriptati messaggi;
+    messaggi.digita(QStringLiteral("confermo"));
+    messaggi.rispondi(Messaggi::Risposta::No);
+    EXPECT_FALSE(OttimizzaArchivio(percorso));
+    EXPECT_EQ(messaggi.mostrati,
+              QStringList{QStringLiteral("CONFERMI L'OTTIMIZZAZIONE DEL DATABASE")});
+    EXPECT_EQ(leggiFile(percorso), prima);
+}
+
+TEST_F(OttimizzazioneUtente, ConfirmedCompactionEndsWithItsMessage)
+{
+    const QStringList prima = righe(percorso);
+    MessaggiScriptati messaggi;
+    messaggi.digita(QStringLiteral("confermo"));
+    bool completato = false;
+    VarianteOttimizzazione variante;
+    variante.dopoScambio = [&] { completato = QFileInfo::exists(percorso); };
+    variante.iconaConclusa = Messaggi::Icona::Informazione;
+    EXPECT_TRUE(OttimizzaArchivio(percorso, variante));
+    EXPECT_TRUE(completato);
+    EXPECT_EQ(messaggi.mostrati.last(), QStringLiteral("Ottimizzazione conclusa"));
+    EXPECT_EQ(messaggi.ultimo.icona, Messaggi::Icona::Informazione);
+    EXPECT_EQ(righe(percorso), prima);
+    EXPECT_EQ(QDir(CartellaLavoro()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(OttimizzazioneUtente, BusyArchiveAndOtherFailuresAreTold)
+{
+    const QByteArray prima = leggiFile(percorso);
+    {
+        Detentore altro(percorso);
+        ASSERT_TRUE(altro.pronto());
+        MessaggiScriptati messaggi;
+        messaggi.digita(QStringLiteral("confermo"));
+        EXPECT_FALSE(OttimizzaArchivio(percorso));
+        EXPECT_EQ(messaggi.mostrati.last(),
+                  QStringLiteral("ATTENZIONE!   Ottimizzazione Impossibile.     La base-dati è "
+                                 "occupata da un'altra applicazione."));
+        EXPECT_EQ(messaggi.ultimo.icona, Messaggi::Icona::Nessuna);
+    }
+    ::Compattazione::impostaGuasto([](PassoCompattazione passo) {
+        if (passo == PassoCompattazione::MettiCompattato)
+            throw ErroreDb::di(NumeroErrore::SpazioEsaurito);
+    });
+    MessaggiScriptati messaggi;
+    messaggi.digita(QStringLiteral("confermo"));
+    EXPECT_FALSE(OttimizzaArchivio(percorso));
+    EXPECT_EQ(messaggi.mostrati.last(), QStringLiteral("Spazio su disco insufficiente."));
+    EXPECT_EQ(messaggi.ultimo.icona, Messaggi::Icona::Critico);
+    EXPECT_EQ(leggiFile(percorso), prima);
+}
+
+} // namespace

@@ -1,0 +1,457 @@
+// The launcher on real widgets, with a home folder and a program folder of its own per test.
+
+#include "archive/AvvioSelezione.h"
+#include "archive/Compattazione.h"
+#include "archive/F_CreazioneDB.h"
+#include "journal/F_Contabrio.h"
+#include "shared/ApriCartella.h"
+#include "shared/FileIni.h"
+#include "shared/Globali.h"
+#include "shared/Percorsi.h"
+#include "shared/db/Database.h"
+#include "support/ArchivioTemporaneo.h"
+#include "support/MessaggiScriptati.h"
+#include "support/TerminazioneOsservata.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+QStringList voci(const QListWidget &elenco)
+{
+    QStringList testi;
+    for (int i = 0; i < elenco.count(); ++i)
+        testi.append(elenco.item(i)->text());
+    return testi;
+}
+
+} // namespace
+
+class TestAvvio : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CartellaTemporanea> m_casa;
+    std::unique_ptr<CartellaTemporanea> m_programma;
+    std::unique_ptr<AvvioSelezione> m_avvio;
+
+    QString casa(const QString &relativo) const { return m_casa->percorso(relativo); }
+    QString programma(const QString &nome) const { return m_programma->percorso(nome); }
+    QString predefinita() const { return casa(QStringLiteral("Documents/Archivi Contabrio")); }
+
+    template <typename T> T *controllo(const QString &nome) const
+    {
+        return m_avvio->findChild<T *>(nome);
+    }
+    QLabel *nome() const { return controllo<QLabel>(QStringLiteral("Nome")); }
+    QLabel *percorso() const { return controllo<QLabel>(QStringLiteral("Percorso")); }
+    QLabel *messaggio() const { return controllo<QLabel>(QStringLiteral("Messaggio")); }
+    QPushButton *ok() const { return controllo<QPushButton>(QStringLiteral("OK")); }
+    QListWidget *elenco() const
+    {
+        return controllo<QListWidget>(QStringLiteral("CartellaArchivi"));
+    }
+
+    QString leggiInf(const QString &chiave) const
+    {
+        return LeggiValoreIni(programma(QStringLiteral("Contabrio.inf")),
+                              QStringLiteral("Database"), chiave);
+    }
+    void ricorda(const QString &cartella, const QString &nomeArchivio)
+    {
+        const QString inf = programma(QStringLiteral("Contabrio.inf"));
+        ScriviValoreIni(inf, QStringLiteral("Database"), QStringLiteral("Percorso"), cartella);
+        ScriviValoreIni(inf, QStringLiteral("Database"), QStringLiteral("Nome"), nomeArchivio);
+    }
+
+    // A folder with two archives and a file that is none.
+    QString cartellaConArchivi()
+    {
+        const QString cartella = casa(QStringLiteral("Conti"));
+        QDir().mkpath(cartella);
+        creaArchivioCompleto(cartella + QStringLiteral("/B.MDB"));
+        creaArchivioCompleto(cartella + QStringLiteral("/a.mdb"));
+        scriviFile(cartella + QStringLiteral("/notes.txt"), "appunti");
+        return cartella;
+    }
+
+    void avvia()
+    {
+        m_avvio = std::make_unique<AvvioSelezione>(m_programma->cartella());
+        m_avvio->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_avvio.get()));
+        QCOMPARE(m_avvio->windowTitle(), QStringLiteral("Contabrio ver.2.2.0"));
+    }
+
+private slots:
+    void init()
+    {
+        m_casa = std::make_unique<CartellaTemporanea>();
+        m_programma = std::make_unique<CartellaTemporanea>();
+        qputenv("HOME", QFile::encodeName(m_casa->cartella()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa(QStringLiteral(".config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(casa(QStringLiteral(".local/share"))));
+    }
+
+    void cleanup()
+    {
+        m_avvio.reset();
+        Percorsi::impostaAperturaCartella({});
+    }
+
+    void firstStartSetsUpTheInstallation()
+    {
+        avvia();
+        QVERIFY(QFileInfo(casa(QStringLiteral("QBShared"))).isDir());
+        QVERIFY(QFileInfo(predefinita()).isDir());
+        QCOMPARE(LeggiValoreIni(programma(QStringLiteral("test.inf")), QStringLiteral("Test"),
+                                QStringLiteral("Test")),
+                 QStringLiteral("OK"));
+        QCOMPARE(CartellaImpostazioni, m_programma->cartella());
+        QCOMPARE(CartellaArchiviPredefinita, predefinita());
+        QCOMPARE(percorso()->text(), predefinita());
+        QCOMPARE(nome()->text(), QString());
+        QVERIFY(elenco()->count() == 0);
+        QVERIFY(!ok()->isEnabled());
+        QVERIFY(!messaggio()->isVisible());
+        QCOMPARE(leggiFile(programma(QStringLiteral("Percorso.txt"))),
+                 (predefinita() + QStringLiteral("/\n")).toUtf8());
+    }
+
+    void rememberedArchiveIsFoundIgnoringCase()
+    {
+        const QString cartella = cartellaConArchivi();
+        ricorda(cartella, QStringLiteral("b.mdb"));
+        avvia();
+        QCOMPARE(voci(*elenco()), QStringList({QStringLiteral("a.mdb"), QStringLiteral("B.MDB")}));
+        QCOMPARE(elenco()->currentRow(), 1);
+        QCOMPARE(nome()->text(), QStringLiteral("B.MDB"));
+        QVERIFY(ok()->isEnabled());
+        QCOMPARE(PercorsoArchivio, cartella + QStringLiteral("/B.MDB"));
+        QCOMPARE(leggiInf(QStringLiteral("Nome")), QStringLiteral("B.MDB"));
+        QCOMPARE(leggiInf(QStringLiteral("Percorso")), cartella);
+        QCOMPARE(LeggiPrimoElementoTxt(), cartella + QStringLiteral("/B.MDB"));
+
+        QTest::mouseClick(elenco()->viewport(), Qt::LeftButton, {},
+                          elenco()->visualItemRect(elenco()->item(0)).center());
+        QCOMPARE(nome()->text(), QStringLiteral("a.mdb"));
+        QCOMPARE(leggiInf(QStringLiteral("Nome")), QStringLiteral("a.mdb"));
+        QCOMPARE(LeggiPrimoElementoTxt(), cartella + QStringLiteral("/a.mdb"));
+    }
+
+    void missingRememberedFileChoosesTheFirst()
+    {
+        const QString cartella = cartellaConArchivi();
+        ricorda(cartella, QStringLiteral("sparito.mdb"));
+        avvia();
+        QCOMPARE(nome()->text(), QStringLiteral("a.mdb"));
+        QCOMPARE(elenco()->currentRow(), 0);
+        QCOMPARE(leggiInf(QStringLiteral("Nome")), QStringLiteral("a.mdb"));
+    }
+
+    void missingFolderShowsTheErrorAndKeepsOkDisabled()
+    {
+        ricorda(casa(QStringLiteral("non/esiste")), QStringLiteral("a.mdb"));
+        avvia();
+        QCOMPARE(messaggio()->text(), QStringLiteral("Impossibile trovare il percorso (76)"));
+        QVERIFY(messaggio()->isVisible());
+        QCOMPARE(nome()->text(), QString());
+        QVERIFY(!ok()->isEnabled());
+        QCOMPARE(elenco()->count(), 0);
+
+        // A later listing of a good folder clears the error, but OK still needs a name.
+        MessaggiScriptati messaggi;
+        m_avvio->ReImpostaPercorso_Click();
+        QCOMPARE(percorso()->text(), predefinita());
+        QCOMPARE(messaggio()->text(), QString());
+        QVERIFY(!ok()->isEnabled());
+        QCOMPARE(leggiInf(QStringLiteral("Percorso")), predefinita());
+    }
+
+    void folderResetAsksOnlyWhenTheFolderDiffers()
+    {
+        avvia();
+        MessaggiScriptati messaggi;
+        m_avvio->ReImpostaPercorso_Click();
+        QCOMPARE(messaggi.mostrati,
+                 QStringList{QStringLiteral("Il percorso predefinito è già quello impostato")});
+
+        Percorsi::impostaSceltaCartella(
+            [this](QWidget *, const QString &, const QString &) { return cartellaConArchivi(); });
+        m_avvio->SelezionaPercorso_Click();
+        Percorsi::impostaSceltaCartella({});
+        QCOMPARE(percorso()->text(), casa(QStringLiteral("Conti")));
+        QCOMPARE(nome()->text(), QStringLiteral("a.mdb"));
+
+        messaggi.mostrati.clear();
+        messaggi.rispondi(Messaggi::Risposta::No);
+        m_avvio->ReImpostaPercorso_Click();
+        QCOMPARE(messaggi.mostrati, QStringList{QStringLiteral("Reimpostare il percorso della "
+                                                               "cartella archivi in :\r\r") +
+                                                predefinita()});
+        QCOMPARE(percorso()->text(), casa(QStringLiteral("Conti")));
+    }
+
+    void newArchiveName_data()
+    {
+        QTest::addColumn<std::optional<QString>>("risposta");
+        QTest::addColumn<QStringList>("messaggi");
+        QTest::addColumn<QString>("creato");
+        QTest::addColumn<QString>("scelto");
+
+        const QString fatto = QStringLiteral("Operazione Effettuata");
+        const QString esistente =
+            QStringLiteral("Archivio già esistente.\rUsare un nome differente");
+        auto r = [](const char *t) { return std::optional<QString>(QString::fromUtf8(t)); };
+        QTest::newRow("letters digits blanks brackets")
+            << r("Cassa 2024 (bis)") << QStringList{fatto} << QStringLiteral("Cassa 2024 (bis).mdb")
+            << QStringLiteral("Cassa 2024 (bis).mdb");
+        QTest::newRow("blanks around are dropped")
+            << r("  Banca  ") << QStringList{fatto} << QStringLiteral("Banca.mdb")
+            << QStringLiteral("Banca.mdb");
+        QTest::newRow("dot") << r("nome.mdb")
+                             << QStringList{QStringLiteral("Il Carattere . non è ammesso")}
+                             << QString() << QStringLiteral("a.mdb");
+        QTest::newRow("accented letter")
+            << r("Caffè") << QStringList{QStringLiteral("Il Carattere è non è ammesso")}
+            << QString() << QStringLiteral("a.mdb");
+        QTest::newRow("slash") << r("../fuori")
+                               << QStringList{QStringLiteral("Il Carattere . non è ammesso")}
+                               << QString() << QStringLiteral("a.mdb");
+        QTest::newRow("blanks only")
+            << r("   ") << QStringList() << QString() << QStringLiteral("a.mdb");
+        QTest::newRow("no letter or digit")
+            << r("(_-)") << QStringList() << QString() << QStringLiteral("a.mdb");
+        QTest::newRow("cancel") << std::optional<QString>() << QStringList() << QString()
+                                << QStringLiteral("a.mdb");
+        QTest::newRow("existing in another case")
+            << r("B") << QStringList{esistente} << QString() << QStringLiteral("B.MDB");
+    }
+
+    void newArchiveName()
+    {
+        QFETCH(std::optional<QString>, risposta);
+        QFETCH(QStringList, messaggi);
+        QFETCH(QString, creato);
+        QFETCH(QString, scelto);
+
+        const QString cartella = cartellaConArchivi();
+        ricorda(cartella, QStringLiteral("a.mdb"));
+        avvia();
+        const QStringList prima = QDir(cartella).entryList(QDir::Files);
+        MessaggiScriptati script;
+        script.digita(risposta);
+        m_avvio->CreaNuovoArchivio_Click();
+
+        QCOMPARE(script.richieste,
+                 QStringList{QStringLiteral("Indicare il nome dell'archivio da creare")});
+        QCOMPARE(script.mostrati, messaggi);
+        QCOMPARE(nome()->text(), scelto);
+        QCOMPARE(PercorsoArchivio, cartella + QLatin1Char('/') + scelto);
+        const QStringList dopo =
+            QDir(cartella).entryList({QStringLiteral("*mdb"), QStringLiteral("*MDB")}, QDir::Files);
+        if (creato.isEmpty()) {
+            QCOMPARE(QDir(cartella).entryList(QDir::Files), prima);
+            return;
+        }
+        QVERIFY(dopo.contains(creato));
+        QCOMPARE(elenco()->currentItem()->text(), creato);
+        QCOMPARE(leggiInf(QStringLiteral("Nome")), creato);
+        QVERIFY(ok()->isEnabled());
+        db::Database archivio = db::Database::apri(cartella + QLatin1Char('/') + creato);
+        QVERIFY(archivio.apriRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM TabellaGenerica"))
+                    .campo(QStringLiteral("n"))
+                    .toInt() > 0);
+        archivio.chiudi();
+        QVERIFY(!QFileInfo::exists(predefinita() + QStringLiteral("/Archivio.mdb")));
+    }
+
+    void newArchiveInAMissingFolderIsReportedAndWritesNothingElse()
+    {
+        const QString cartella = cartellaConArchivi();
+        ricorda(cartella, QStringLiteral("a.mdb"));
+        avvia();
+        QVERIFY(QDir(cartella).removeRecursively());
+        MessaggiScriptati script;
+        script.digita(QStringLiteral("Nuovo"));
+        m_avvio->CreaNuovoArchivio_Click();
+        QCOMPARE(script.mostrati.size(), 1);
+        QVERIFY2(
+            script.mostrati.first().startsWith(QStringLiteral("Impossibile creare l'archivio")),
+            qPrintable(script.mostrati.first()));
+        QCOMPARE(script.ultimo.icona, Messaggi::Icona::Critico);
+        QVERIFY(!script.mostrati.contains(QStringLiteral("Operazione Effettuata")));
+        QVERIFY(!QFileInfo::exists(cartella));
+        QCOMPARE(QDir(predefinita()).entryList(QDir::Files), QStringList());
+        QVERIFY(!ok()->isEnabled());
+    }
+
+    void okShowsTheJournalAndDisconnettiBringsTheLauncherBack()
+    {
+        const QString cartella = cartellaConArchivi();
+        ricorda(cartella, QStringLiteral("a.mdb"));
+        avvia();
+        m_avvio->Impostazioni_Click();
+        QTest::mouseClick(ok(), Qt::LeftButton);
+        QPointer<F_Contabrio> giornale = m_avvio->giornale();
+        QVERIFY(giornale);
+        QVERIFY(giornale->isVisible());
+        QVERIFY(!m_avvio->isVisible());
+        QCOMPARE(PercorsoArchivio, cartella + QStringLiteral("/a.mdb"));
+        QVERIFY(QTest::qWaitForWindowActive(giornale.data()));
+
+        // The refresh never changes the archive under the open journal.
+        QFile::remove(cartella + QStringLiteral("/a.mdb"));
+        m_avvio->TimerRefresh_Timer();
+        QCOMPARE(PercorsoArchivio, cartella + QStringLiteral("/a.mdb"));
+
+        m_avvio->setWindowTitle(QStringLiteral("Avvio"));
+        QTest::mouseClick(giornale->findChild<QPushButton *>(QStringLiteral("Disconnetti")),
+                          Qt::LeftButton);
+        QVERIFY(m_avvio->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(m_avvio.get()));
+        QTRY_VERIFY(!giornale);
+        QCOMPARE(m_avvio->windowTitle(), QStringLiteral("Contabrio ver.2.2.0"));
+        // The panel was closed by OK; the choice is the one made before.
+        QCOMPARE(m_avvio->height(), qRound(4650 / 15.0));
+        QCOMPARE(nome()->text(), QStringLiteral("a.mdb"));
+    }
+
+    void enterInTheListRespectsOk()
+    {
+        avvia();
+        QVERIFY(!ok()->isEnabled());
+        QTest::keyClick(elenco(), Qt::Key_Return);
+        QVERIFY(!m_avvio->giornale());
+        QVERIFY(m_avvio->isVisible());
+    }
+
+    void cancelEndsTheProgram()
+    {
+        avvia();
+        TerminazioneOsservata osservata;
+        bool terminato = false;
+        try {
+            m_avvio->annulla_Click();
+        } catch (const ProgrammaTerminato &) {
+            terminato = true;
+        }
+        QVERIFY(terminato);
+    }
+
+    void folderOpensOnlyWhenItExists()
+    {
+        QList<QUrl> aperti;
+        Percorsi::impostaAperturaCartella([&](const QUrl &u) {
+            aperti.append(u);
+            return true;
+        });
+        avvia();
+        m_avvio->ApriCartellaArchivi_Click();
+        QCOMPARE(aperti, QList<QUrl>{QUrl::fromLocalFile(predefinita())});
+        QVERIFY(controllo<QTimer>(QStringLiteral("TimerRefresh"))->isActive());
+        QVERIFY(QDir(predefinita()).removeRecursively());
+        m_avvio->ApriCartellaArchivi_Click();
+        QCOMPARE(aperti.size(), 1);
+    }
+
+    void backupSettingsFollowTheChosenArchive()
+    {
+        const QString cartella = cartellaConArchivi();
+        db::Database::apri(cartella + QStringLiteral("/a.mdb"))
+            .esegui(QStringLiteral("INSERT INTO Configurazioni (PercorsoBackup, "
+                                   "SalvataggioAutomatico) VALUES (?, ?)"),
+                    {QStringLiteral("/copie"), 1});
+        ricorda(cartella, QStringLiteral("a.mdb"));
+        avvia();
+        auto *automatico = controllo<QCheckBox>(QStringLiteral("SalvataggioAutomatico"));
+        QCOMPARE(controllo<QLabel>(QStringLiteral("PercorsoBackup"))->text(),
+                 QStringLiteral("/copie"));
+        QVERIFY(automatico->isChecked());
+        QCOMPARE(controllo<QLabel>(QStringLiteral("LabelBackup"))->text(),
+                 QStringLiteral("PERCORSO CARTELLA DI BACKUP PER L'ARCHIVIO: a.mdb"));
+
+        // B.MDB has no configuration row: the default folder, the generic heading, switch off.
+        elenco()->setCurrentRow(1);
+        QCOMPARE(controllo<QLabel>(QStringLiteral("PercorsoBackup"))->text(),
+                 casa(QStringLiteral("BackupContabrio/")));
+        QCOMPARE(controllo<QLabel>(QStringLiteral("LabelBackup"))->text(),
+                 QStringLiteral("PERCORSO CARTELLA BACKUP"));
+        QVERIFY(!automatico->isChecked());
+        m_avvio->ApriChiudiImpostazioni(true);
+        QTest::mouseClick(automatico, Qt::LeftButton);
+        db::Database b = db::Database::apri(cartella + QStringLiteral("/B.MDB"));
+        db::Recordset rs = b.apriRecordset(
+            QStringLiteral("SELECT PercorsoBackup, SalvataggioAutomatico FROM Configurazioni"));
+        QCOMPARE(rs.conteggio(), 1);
+        QCOMPARE(rs.campo(QStringLiteral("PercorsoBackup")).toString(),
+                 casa(QStringLiteral("BackupContabrio/")));
+        QCOMPARE(rs.campo(QStringLiteral("SalvataggioAutomatico")).toInt(), 1);
+        b.chiudi();
+
+        // A file in the list that is no archive shows the engine's text and disables OK.
+        scriviFile(cartella + QStringLiteral("/c.mdb"), "non un archivio");
+        m_avvio->Percorso_Change();
+        elenco()->setCurrentRow(2);
+        QVERIFY(!messaggio()->text().isEmpty());
+        QVERIFY(!ok()->isEnabled());
+    }
+
+    void compactionFromTheLauncher()
+    {
+        const QString cartella = cartellaConArchivi();
+        ricorda(cartella, QStringLiteral("a.mdb"));
+        avvia();
+        MessaggiScriptati script;
+        script.digita(QStringLiteral("confermo"));
+        m_avvio->OttimizzaArchivio_Click();
+        QCOMPARE(script.mostrati,
+                 QStringList({QStringLiteral("CONFERMI L'OTTIMIZZAZIONE DEL DATABASE"),
+                              QStringLiteral("Ottimizzazione conclusa")}));
+        QCOMPARE(script.ultimo.icona, Messaggi::Icona::Informazione);
+        QCOMPARE(db::Database::apri(cartella + QStringLiteral("/a.mdb")).tabelle().size(), 8);
+
+        // A name that names no file asks nothing.
+        QFile::remove(cartella + QStringLiteral("/a.mdb"));
+        QFile::remove(cartella + QStringLiteral("/B.MDB"));
+        script.richieste.clear();
+        m_avvio->OttimizzaArchivio_Click();
+        QCOMPARE(script.richieste, QStringList());
+    }
+
+    // The schema creator's fallback to the default archive is off while a new archive is made.
+    void schemaRunForOneArchiveNeverFallsBackToTheDefault()
+    {
+        const QString manca = casa(QStringLiteral("manca/Nuovo.mdb"));
+        PercorsoArchivio = manca;
+        {
+            const F_CreazioneDB::SenzaRipiegoPredefinito senzaRipiego;
+            F_CreazioneDB::istanza().CreaDB_Click();
+        }
+        QCOMPARE(PercorsoArchivio, manca);
+        QVERIFY(!QFileInfo::exists(F_CreazioneDB::PercorsoArchivioPredefinito()));
+        QVERIFY(!QFileInfo::exists(manca));
+    }
+
+private:
+    QString LeggiPrimoElementoTxt() const
+    {
+        QFile f(programma(QStringLiteral("Percorso.txt")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readLine()).trimmed() : QString();
+    }
+};
+
+QTEST_MAIN(TestAvvio)
+#include "tst_avvio.moc"
