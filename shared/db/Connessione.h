@@ -19,6 +19,7 @@ struct Connessione {
     BloccoArchivio blocco;
     QString percorso;
     QHash<QString, DefinizioneTabella> definizioni; // by lower-case table name
+    QString identitaSchema; // the schema as the header told at opening; "" to share nothing
 
     ~Connessione();
     bool aperta() const { return sqlite != nullptr; }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,8 +39,10 @@ std::set<Connessione *> &connessioniAperte()
 }
 
 // Checks that the path names one of our archives by reading its header, before SQLite touches
-// the file: a file of any other kind is refused and left exactly as it was.
-void verificaArchivio(const QString &percorso)
+// the file: a file of any other kind is refused and left exactly as it was. Answers the identity
+// of the archive's schema: the file, and the schema cookie SQLite changes with every change of
+// the tables, so table definitions read once can be shared by later opens of the same schema.
+QString verificaArchivio(const QString &percorso)
 {
     if (percorso.isEmpty())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
@@ -59,18 +62,27 @@ void verificaArchivio(const QString &percorso)
     unsigned char intestazione[100];
     const ssize_t letti = ::pread(fd, intestazione, sizeof intestazione, 0);
     const int e = errno;
+    struct stat info {};
+    const bool conInfo = ::fstat(fd, &info) == 0;
     ::close(fd);
     if (letti < 0)
         throw ErroreDb::di(
             e == EISDIR ? NumeroErrore::AperturaNegata : NumeroErrore::ErroreDiscoORete, percorso);
     static const char firma[] = "SQLite format 3";
-    const auto id = [&] {
-        return (quint32(intestazione[68]) << 24) | (quint32(intestazione[69]) << 16) |
-               (quint32(intestazione[70]) << 8) | quint32(intestazione[71]);
+    const auto intero = [&](int da) {
+        return (quint32(intestazione[da]) << 24) | (quint32(intestazione[da + 1]) << 16) |
+               (quint32(intestazione[da + 2]) << 8) | quint32(intestazione[da + 3]);
     };
+    const auto id = [&] { return intero(68); };
     if (letti < ssize_t(sizeof intestazione) ||
         std::memcmp(intestazione, firma, sizeof firma) != 0 || id() != quint32(IdApplicazione))
         throw ErroreDb::di(NumeroErrore::FormatoNonRiconosciuto, percorso);
+    if (!conInfo)
+        return {};
+    return QStringLiteral("%1:%2:%3")
+        .arg(quint64(info.st_dev))
+        .arg(quint64(info.st_ino))
+        .arg(intero(40));
 }
 
 ConnessionePtr apriSqlite(const QString &percorso, int flag)
@@ -228,17 +240,42 @@ void Connessione::chiudi()
     blocco.rilascia();
 }
 
+namespace {
+// Definitions already read, by schema identity and table, for every connection of the process.
+QHash<QString, DefinizioneTabella> &definizioniCondivise()
+{
+    static QHash<QString, DefinizioneTabella> h;
+    return h;
+}
+} // namespace
+
 const DefinizioneTabella &Connessione::definizione(const QString &tabella)
 {
     const QString chiave = tabella.toLower();
     auto it = definizioni.find(chiave);
-    if (it == definizioni.end())
-        it = definizioni.insert(chiave, leggiDefinizione(handle(), tabella));
-    return *it;
+    if (it != definizioni.end())
+        return *it;
+    const QString condivisa =
+        identitaSchema.isEmpty() ? QString() : identitaSchema + QLatin1Char('|') + chiave;
+    auto &condivise = definizioniCondivise();
+    if (!condivisa.isEmpty()) {
+        const auto trovata = condivise.constFind(condivisa);
+        if (trovata != condivise.constEnd())
+            return *definizioni.insert(chiave, *trovata);
+    }
+    const DefinizioneTabella letta = leggiDefinizione(handle(), tabella);
+    if (!condivisa.isEmpty()) {
+        if (condivise.size() > 256)
+            condivise.clear();
+        condivise.insert(condivisa, letta);
+    }
+    return *definizioni.insert(chiave, letta);
 }
 
 void Connessione::dimenticaDefinizione(const QString &tabella)
 {
+    // This connection changed the schema since it read the cookie: share nothing from now on.
+    identitaSchema.clear();
     definizioni.remove(tabella.toLower());
 }
 
@@ -251,10 +288,12 @@ Database::Database(std::shared_ptr<Connessione> c)
 
 Database Database::apri(const QString &percorso)
 {
-    verificaArchivio(percorso);
+    const QString identita = verificaArchivio(percorso);
     BloccoArchivio blocco = bloccoCondiviso(percorso);
     ConnessionePtr sqlite = apriSqlite(percorso, SQLITE_OPEN_READWRITE);
-    return Database(nuovaConnessione(percorso, std::move(sqlite), std::move(blocco)));
+    auto c = nuovaConnessione(percorso, std::move(sqlite), std::move(blocco));
+    c->identitaSchema = identita;
+    return Database(std::move(c));
 }
 
 Database Database::crea(const QString &percorso)

@@ -169,3 +169,34 @@ TEST_F(Motore, CompactionKeepsRowsAndCounters)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Motore, ASchemaChangedByAnotherConnectionIsSeenAtTheNextOpen)
+{
+    const db::DefinizioneCampo nuovo{QStringLiteral("Nota"), db::TipoCampo::Testo, 20, false, true};
+    {
+        Database lettore = Database::apri(percorso);
+        Recordset rs = lettore.apriTabella(QStringLiteral("TabellaVersione"));
+        EXPECT_FALSE(rs.nomiCampi().contains(QStringLiteral("Nota")));
+    }
+    Database::apri(percorso).aggiungiCampo(QStringLiteral("TabellaVersione"), nuovo);
+
+    Database dopo = Database::apri(percorso);
+    Recordset rs = dopo.apriTabella(QStringLiteral("TabellaVersione"));
+    EXPECT_TRUE(rs.nomiCampi().contains(QStringLiteral("Nota")));
+    rs.aggiungiNuovo();
+    rs.impostaCampo(QStringLiteral("Nota"), QStringLiteral("letta"));
+    rs.aggiorna();
+
+    // The connection that changes the schema sees its own change at once too.
+    Database stesso = Database::apri(percorso);
+    stesso.apriTabella(QStringLiteral("TabellaVersione"));
+    stesso.aggiungiCampo(QStringLiteral("TabellaVersione"),
+                         {QStringLiteral("Altra"), db::TipoCampo::Lungo, 0, false, false});
+    EXPECT_TRUE(stesso.apriTabella(QStringLiteral("TabellaVersione"))
+                    .nomiCampi()
+                    .contains(QStringLiteral("Altra")));
+}
+
+} // namespace
