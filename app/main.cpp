@@ -1,5 +1,5 @@
 #include "journal/ArchivioPredefinito.h"
-#include "journal/F_Contabrio.h"
+#include "journal/FinestraGiornale.h"
 #include "shared/Messaggi.h"
 
 #include <QApplication>
@@ -12,7 +12,8 @@ int main(int argc, char *argv[])
         MsgBox(errore->descrizione(), Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
         return 1;
     }
-    F_Contabrio finestra;
-    finestra.show();
-    return QApplication::exec();
+    MostraGiornale();
+    const int esito = QApplication::exec();
+    ScaricaGiornale();
+    return esito;
 }
