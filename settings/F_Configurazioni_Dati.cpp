@@ -87,9 +87,17 @@ void F_Configurazioni::collegaGestori()
     // not the user entering the box: only a move into it empties it.
     EventiControllo::di(*m_password).gotFocus = [this] { Password_GotFocus(); };
 
-    // prnDocs_KeyPress: a printer's name comes from the list only; Backspace still deletes.
+    // prnDocs_KeyPress: a printer's name comes from the list only; Backspace still deletes, and
+    // Tab still moves on.
     EventiControllo::di(*m_prnDocs).keyPress = [](const QKeyEvent &tasto) {
-        return !tasto.text().isEmpty() && tasto.key() != Qt::Key_Backspace;
+        switch (tasto.key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        default:
+            return !tasto.text().isEmpty();
+        }
     };
 
     // The two print switches exclude each other when clicked with the mouse.
@@ -108,8 +116,13 @@ void F_Configurazioni::collegaGestori()
 void F_Configurazioni::caricastampanti()
 {
     const QStringList stampanti = Stampanti::elenco();
-    m_prnDocs->addItems(stampanti);
-    m_prnDocsPDF->addItems(stampanti);
+    for (QComboBox *elenco : {m_prnDocs, m_prnDocsPDF}) {
+        // Filling the list picks no printer: the box keeps its text.
+        const QString testo = elenco->currentText();
+        elenco->addItems(stampanti);
+        elenco->setCurrentIndex(-1);
+        elenco->setEditText(testo);
+    }
 }
 
 void F_Configurazioni::impostaInterruttoriDatiComputer()
