@@ -47,7 +47,7 @@ ConfigurazioneLetta LeggiConfigurazione(const QString &percorsoArchivio);
 // Writes the record under the shared retry policy: the row is added when the table has none.
 // `valori` come in write order. A non-empty `logo` (a bitmap file's bytes) replaces the stored
 // logo; an empty one leaves it. The first step the policy skips ends the save before the row is
-// written, so nothing is stored in part; its failure is the answer. Nothing: all was written.
+// written, so nothing is half stored; its failure is the answer. Nothing: all was written.
 std::optional<ErroreDb> SalvaConfigurazione(const QString &percorsoArchivio,
                                             const ValoriConfigurazione &valori,
                                             const QByteArray &logo);
