@@ -117,7 +117,7 @@ AvvioSelezione::AvvioSelezione(const QString &cartellaEseguibile)
 AvvioSelezione::~AvvioSelezione()
 {
     impostaRitornoAvvio({});
-    delete m_giornale.data();
+    ScaricaGiornale();
 }
 
 void AvvioSelezione::costruisciParteSuperiore()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/F_Contabrio.h"
+#include "journal/FinestraGiornale.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -56,7 +57,7 @@ public:
     void Backup_Click();
 
     // The journal opened by OK, while it is open.
-    F_Contabrio *giornale() const { return m_giornale; }
+    F_Contabrio *giornale() const { return GiornaleCaricato(); }
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
@@ -88,7 +89,6 @@ private:
     // What had the program's focus before: the launcher itself, or one of its dialogs.
     bool m_ultimaEraQuesta = false;
     bool m_ultimaEraDialogo = false;
-    QPointer<F_Contabrio> m_giornale;
 
     QWidget *m_picture1 = nullptr;
     QListWidget *m_cartellaArchivi = nullptr;

@@ -148,11 +148,7 @@ void AvvioSelezione::OK_Click()
     AggiornaDBPath_e_Variabili();
     MemorizzaPercorso();
     ApriChiudiImpostazioni(false);
-    if (!m_giornale) {
-        m_giornale = new F_Contabrio;
-        m_giornale->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_giornale->show();
+    MostraGiornale();
     hide();
 }
 
@@ -195,7 +191,7 @@ void AvvioSelezione::SelezionaPercorso_Click()
 // archive under the journal: it then does nothing.
 void AvvioSelezione::TimerRefresh_Timer()
 {
-    if (!isVisible() || m_giornale)
+    if (!isVisible() || GiornaleCaricato())
         return;
     Percorso_Change();
 }

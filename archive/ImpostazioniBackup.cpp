@@ -1,5 +1,6 @@
 #include "ImpostazioniBackup.h"
 
+#include "shared/Configurazione.h"
 #include "shared/Percorsi.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
@@ -8,12 +9,6 @@ namespace {
 const QString ColonnaCartella = QStringLiteral("PercorsoBackup");
 const QString ColonnaAutomatico = QStringLiteral("SalvataggioAutomatico");
 } // namespace
-
-QString CartellaBackupPredefinita()
-{
-    return PercorsoLocale(QStringLiteral("c:\\Backup") + QStringLiteral("Contabrio") +
-                          QStringLiteral("\\"));
-}
 
 LetturaImpostazioniBackup LeggiImpostazioniBackup(const QString &percorso)
 {

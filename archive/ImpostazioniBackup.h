@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/Configurazione.h" // CartellaBackupPredefinita
 #include "shared/db/ErroreDb.h"
 
 #include <QString>
@@ -8,9 +9,6 @@
 
 // The two backup settings of an archive kept in the first row of its `Configurazioni`:
 // `PercorsoBackup` (the backup folder) and `SalvataggioAutomatico` (1: back up at start).
-
-// The folder shown before an archive's row is read: "c:\BackupContabrio\" in local form.
-QString CartellaBackupPredefinita();
 
 struct ImpostazioniBackup {
     bool conRiga = false;             // the table has a row

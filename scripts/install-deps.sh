@@ -12,6 +12,7 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev libquazip1-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 xdg-user-dirs
+  cups printer-driver-cups-pdf
 )
 missing=()
 for p in "${packages[@]}"; do

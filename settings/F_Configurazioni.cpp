@@ -1,15 +1,19 @@
 #include "F_Configurazioni.h"
+#include "F_Configurazioni_Sospensione.h"
 
 #include "archive/F_CreazioneDB.h"
+#include "journal/FinestraGiornale.h"
 
+#include "shared/Configurazione.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
 #include "shared/TerminaProgramma.h"
+#include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 
 #include <memory>
 
@@ -28,26 +32,21 @@ F_Configurazioni *&inCaricamento()
     return finestra;
 }
 
-// Disables the buttons that would close or save the window while an action works on the archive.
-class PulsantiSospesi {
-public:
-    explicit PulsantiSospesi(std::initializer_list<QPushButton *> pulsanti)
-        : m_pulsanti(pulsanti)
-    {
-        for (QPushButton *p : m_pulsanti)
-            p->setEnabled(false);
-    }
-    ~PulsantiSospesi()
-    {
-        for (QPushButton *p : m_pulsanti)
-            p->setEnabled(true);
-    }
-    PulsantiSospesi(const PulsantiSospesi &) = delete;
-    PulsantiSospesi &operator=(const PulsantiSospesi &) = delete;
+F_Configurazioni::RicaricaGiornale &ricaricaInstallata()
+{
+    static F_Configurazioni::RicaricaGiornale ricarica;
+    return ricarica;
+}
 
-private:
-    QList<QPushButton *> m_pulsanti;
-};
+void ricaricaGiornale()
+{
+    ScaricaGiornale();
+    MostraGiornale();
+}
+
+constexpr int LarghezzaFinestra = 11865;
+constexpr int AltezzaFinestra = 7515;
+constexpr unsigned int ColoreFinestra = 0x00C8D0D4;
 
 } // namespace
 
@@ -78,49 +77,73 @@ void F_Configurazioni::scarica()
     delete finestraCaricata().data();
 }
 
-F_Configurazioni::F_Configurazioni()
-    : QWidget(nullptr, Qt::Window)
+void F_Configurazioni::impostaRicaricaGiornale(RicaricaGiornale ricarica)
 {
-    setObjectName(QStringLiteral("F_Configurazioni"));
+    ricaricaInstallata() = std::move(ricarica);
+}
+
+F_Configurazioni::F_Configurazioni()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    // No control box and no minimise or maximise button: "Chiudi" is the way out.
+    nomina(*this, QStringLiteral("F_Configurazioni"), QStringLiteral("Configurazioni"));
     setWindowTitle(QStringLiteral("Configurazioni"));
-    setAccessibleName(windowTitle());
-    setFixedSize(twips(11865), twips(7515));
+    setFixedSize(twips(LarghezzaFinestra), twips(AltezzaFinestra));
+    QPalette tavolozza = palette();
+    tavolozza.setColor(QPalette::Window, coloreBgr(ColoreFinestra));
+    setPalette(tavolozza);
+    setAutoFillBackground(true);
 
-    auto pulsante = [this](const QString &nome, const QString &testo) {
-        auto *p = new QPushButton(testo, this);
-        p->setObjectName(nome);
-        p->setAccessibleName(testo);
-        return p;
-    };
-    m_command4 = pulsante(QStringLiteral("Command4"), QStringLiteral("Salva Configurazione"));
-    m_command1 = pulsante(QStringLiteral("Command1"), QStringLiteral("Chiudi"));
-    m_command4->setGeometry(twips(7080), twips(6840), twips(2280), twips(450));
-    m_command1->setGeometry(twips(9480), twips(6840), twips(2160), twips(450));
-    connect(m_command4, &QPushButton::clicked, this, &F_Configurazioni::Command4_Click);
-
-    // The archive-creation action sits on a panel the user never sees.
-    auto *pannello = new QWidget(this);
-    pannello->setObjectName(QStringLiteral("PannelloCreazione"));
-    pannello->hide();
-    m_command2 = new QPushButton(QStringLiteral("CREAZIONE ARCHIVI"), pannello);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    m_command2->setAccessibleName(m_command2->text());
-    connect(m_command2, &QPushButton::clicked, this, &F_Configurazioni::Command2_Click);
-    m_statoCreazione = new QLineEdit(pannello);
-    m_statoCreazione->setObjectName(QStringLiteral("StatoCreazione"));
-    m_statoCreazione->setAccessibleName(QStringLiteral("StatoCreazione"));
-    m_statoCreazione->setEnabled(false);
-    m_statoCreazione->setAlignment(Qt::AlignCenter);
-    m_statoCreazione->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    costruisciIntestazione();
+    costruisciLogo();
+    costruisciPassword();
+    costruisciStampante();
+    costruisciBackup();
+    costruisciRipristino();
+    costruisciPannelliNascosti();
+    costruisciDatiComputer();
+    costruisciCreazione();
+    costruisciPulsanti();
+    impostaOrdineTabulazione();
+    collegaGestori();
 }
 
 void F_Configurazioni::Form_Load()
 {
     centraFinestra(*this);
+    preparaPercorsoArchivio();
     if (!AccessoGiaVerificato())
         ControllaAccesso([] { istanza().Command2_Click(); });
     if (!AccessoConsentito)
         TerminaProgramma();
+    impostaInterruttoriDatiComputer();
+    m_command11->setEnabled(false);
+    caricastampanti();
+    caricaRecord();
+}
+
+void F_Configurazioni::closeEvent(QCloseEvent *evento)
+{
+    // The window has no close box; the system's close shortcut does nothing either.
+    evento->ignore();
+}
+
+void F_Configurazioni::Command1_Click()
+{
+    CaricaConfigurazione();
+    CaricaNomeStampante();
+    StampanteDisponibile = CercaStampanteConfigurata();
+    // The journal loaded afresh skips the access check once, for this very archive.
+    SegnaAccessoVerificato();
+    const auto &installata = ricaricaInstallata();
+    if (installata)
+        installata();
+    else
+        ricaricaGiornale();
+    // Unloaded at once, so that the next use loads it afresh; destroyed once this click is over.
+    hide();
+    finestraCaricata() = nullptr;
+    deleteLater();
 }
 
 void F_Configurazioni::Command2_Click()
@@ -135,9 +158,4 @@ void F_Configurazioni::Command2_Click()
 void F_Configurazioni::Backup_Click()
 {
     // The manual backup arrives with the window's backup panel.
-}
-
-void F_Configurazioni::Command4_Click()
-{
-    // The record's save arrives with the window's header, printer and backup panels.
 }

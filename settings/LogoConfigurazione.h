@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The company logo of the configuration record is kept as the bytes of a bitmap file.
+
+// The bytes to keep for a picture file: a bitmap file exactly as it is, any other picture
+// (a JPEG) converted to a bitmap; nothing when the file cannot be read as a picture.
+std::optional<QByteArray> BitmapDaFile(const QString &percorso);
+
+// Whether the bytes make a picture that can be shown.
+bool ImmagineValida(const QByteArray &byte);
+
+// "Nessun logo.bmp" beside the program: what "Cancella Immagine" puts in place of the logo.
+QString PercorsoSegnaposto();
+
+// The placeholder's bytes: the file beside the program when one ships there and is a picture,
+// otherwise the plain light picture built in (SegnapostoIncorporato).
+QByteArray SegnapostoLogo();
+QByteArray SegnapostoIncorporato();
+
+namespace SceltaImmagine {
+
+// What shows the open-file dialog: given the owner, the title and the filter, returns the
+// chosen file or "" on cancel. Tests install their own so that nothing waits for a person; an
+// empty function puts back Qt's dialog.
+using Scelta =
+    std::function<QString(QWidget *proprietario, const QString &titolo, const QString &filtro)>;
+void imposta(Scelta scelta);
+QString scegli(QWidget *proprietario, const QString &titolo, const QString &filtro);
+
+} // namespace SceltaImmagine

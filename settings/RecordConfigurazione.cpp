@@ -1,0 +1,212 @@
+#include "RecordConfigurazione.h"
+
+#include "archive/SchemaArchivio.h"
+#include "shared/ImmaginiDatabase.h"
+#include "shared/Password.h"
+#include "shared/Percorsi.h"
+#include "shared/PoliticaErrori.h"
+#include "shared/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+const QString Tabella = QStringLiteral("Configurazioni");
+const QString OrdineRighe = QStringLiteral("ORDER BY Indice");
+const QString CampoLogo = QStringLiteral("Logo");
+const QString CampoPassword = QStringLiteral("Password");
+
+constexpr int LunghezzaProvincia = 2;
+constexpr int MemoriaEsaurita = 7; // the runtime's number for it
+
+// The load's steps: each one waits out a busy archive, then stops the load on a missing archive
+// or table and is skipped on anything else.
+class PassiCaricamento {
+public:
+    template <typename Passo> bool operator()(Passo &&passo)
+    {
+        if (fermata)
+            return false;
+        try {
+            RitentaSeOccupato(passo);
+            return true;
+        } catch (const ErroreDb &e) {
+            if (e.numero() == NumeroErrore::FileNonTrovato ||
+                e.numero() == NumeroErrore::TabellaNonTrovata)
+                fermata = e;
+            return false;
+        }
+    }
+
+    std::optional<ErroreDb> fermata;
+};
+
+// Puts the logo's bytes in the field through the work file "tmp.bin", left on disk afterwards.
+// Throws when the file cannot be written whole, so a short file is never stored.
+void memorizzaLogo(db::Recordset &rs, const QByteArray &logo)
+{
+    const QString cartella = CartellaLavoro();
+    if (cartella.isEmpty())
+        throw ErroreDb::di(NumeroErrore::PercorsoNonValido);
+    const QString percorso = QDir(cartella).filePath(QStringLiteral("tmp.bin"));
+    QFile::remove(percorso);
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(logo) != logo.size() || !file.flush())
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, percorso);
+    file.close();
+    SalvaFileInCampo(rs, CampoLogo, percorso, QString());
+}
+
+} // namespace
+
+const QList<ColonnaConfigurazione> &ColonneConfigurazione()
+{
+    using T = TipoControllo;
+    static const QList<ColonnaConfigurazione> colonne{
+        {QStringLiteral("RagSociale"), T::Testo, 1},
+        {QStringLiteral("Indirizzo"), T::Testo, 2},
+        {QStringLiteral("Cap"), T::Testo, 3},
+        {QStringLiteral("Comune"), T::Testo, 4},
+        {QStringLiteral("Provincia"), T::Testo, 5},
+        {QStringLiteral("Piva"), T::Testo, 6},
+        {QStringLiteral("CodiceFiscale"), T::Testo, 7},
+        {QStringLiteral("Tel"), T::Testo, 8},
+        {QStringLiteral("Fax"), T::Testo, 9},
+        {QStringLiteral("PercorsoBackup"), T::Testo, 12},
+        {QStringLiteral("VisualizzaIntestazione"), T::Casella, 10},
+        {QStringLiteral("VisualizzaLogo"), T::Casella, 11},
+        {QStringLiteral("SalvataggioAutomatico"), T::Casella, 15},
+        {QStringLiteral("prnDocs"), T::Elenco, 13},
+        {QStringLiteral("Banca"), T::Testo, 16},
+        {QStringLiteral("Cab"), T::Testo, 17},
+        {QStringLiteral("Abi"), T::Testo, 18},
+        {QStringLiteral("Cin"), T::Testo, 19},
+        {QStringLiteral("CC"), T::Testo, 20},
+        {QStringLiteral("Iban"), T::Testo, 21},
+        {QStringLiteral("Agenzia"), T::Testo, 22},
+        {QStringLiteral("prnDocsPDF"), T::Elenco, 14},
+    };
+    return colonne;
+}
+
+QList<ColonnaConfigurazione> ColonneInOrdineDiScrittura()
+{
+    QList<ColonnaConfigurazione> colonne = ColonneConfigurazione();
+    std::sort(colonne.begin(), colonne.end(),
+              [](const auto &a, const auto &b) { return a.ordineScrittura < b.ordineScrittura; });
+    return colonne;
+}
+
+int LunghezzaMassima(const QString &colonna)
+{
+    const auto campo = ControlloPerTabella(Tabella).tabella.campo(colonna);
+    if (!campo || campo->tipo != db::TipoCampo::Testo)
+        return 0;
+    if (colonna.compare(QStringLiteral("Provincia"), Qt::CaseInsensitive) == 0)
+        return std::min(campo->dimensione, LunghezzaProvincia);
+    return campo->dimensione;
+}
+
+ConfigurazioneLetta LeggiConfigurazione(const QString &percorsoArchivio)
+{
+    ConfigurazioneLetta letta;
+    PassiCaricamento passo;
+    db::Database archivio;
+    db::Recordset rs;
+    passo([&] { archivio = db::Database::apri(percorsoArchivio); });
+    passo([&] { rs = archivio.apriTabella(Tabella, {}, {}, OrdineRighe); });
+    // A table without rows is read as a new row that is never stored: nothing to put anywhere.
+    bool conRiga = false;
+    passo([&] { conRiga = !rs.vuoto(); });
+    if (conRiga) {
+        passo([&] { rs.muoviPrimo(); });
+        for (const auto &colonna : ColonneConfigurazione()) {
+            passo([&] {
+                const QVariant valore = rs.campo(colonna.nome);
+                if (!valore.isNull())
+                    letta.valori.append({colonna.nome, valore});
+            });
+        }
+        passo([&] { letta.fileLogo = LeggiCampoSuFile(rs, CampoLogo); });
+    }
+    passo([&] { archivio.chiudi(); });
+    letta.fermata = passo.fermata;
+    return letta;
+}
+
+std::optional<ErroreDb> SalvaConfigurazione(const QString &percorsoArchivio,
+                                            const ValoriConfigurazione &valori,
+                                            const QByteArray &logo)
+{
+    EsecutoreDati esegui;
+    db::Database archivio;
+    db::Recordset rs;
+    if (!esegui([&] { archivio = db::Database::apri(percorsoArchivio); }))
+        return esegui.ultimoSaltato();
+    if (!esegui([&] { rs = archivio.apriTabella(Tabella, {}, {}, OrdineRighe); }))
+        return esegui.ultimoSaltato();
+    bool nuova = false;
+    if (!esegui([&] { nuova = rs.vuoto(); }))
+        return esegui.ultimoSaltato();
+    if (!esegui([&] {
+            if (nuova) {
+                rs.aggiungiNuovo();
+            } else {
+                rs.muoviPrimo();
+                rs.modifica();
+            }
+        }))
+        return esegui.ultimoSaltato();
+    for (const auto &[colonna, valore] : valori) {
+        if (!esegui([&] { rs.impostaCampo(colonna, valore); }))
+            return esegui.ultimoSaltato();
+    }
+    if (!logo.isEmpty()) {
+        try {
+            memorizzaLogo(rs, logo);
+        } catch (const ErroreDb &) {
+            // A logo that cannot be stored leaves the stored one as it was; the rest is saved.
+        }
+    }
+    if (!esegui([&] { rs.aggiorna(); }))
+        return esegui.ultimoSaltato();
+    esegui([&] { archivio.chiudi(); });
+    return std::nullopt;
+}
+
+SalvataggioPassword SalvaPassword(const QString &percorsoArchivio, const QString &password)
+{
+    QString memorizzata;
+    if (!password.isEmpty()) {
+        memorizzata = Password::hash(password);
+        if (memorizzata.isEmpty())
+            return {EsitoPassword::NonImpostata,
+                    ErroreDb(MemoriaEsaurita, QStringLiteral("Memoria esaurita."))};
+    }
+    try {
+        db::Database archivio;
+        db::Recordset rs;
+        RitentaSeOccupato([&] { archivio = db::Database::apri(percorsoArchivio); });
+        RitentaSeOccupato([&] { rs = archivio.apriTabella(Tabella, {}, {}, OrdineRighe); });
+        const bool vuota = rs.vuoto();
+        if (!vuota || !password.isEmpty()) {
+            if (vuota) {
+                rs.aggiungiNuovo();
+            } else {
+                rs.muoviPrimo();
+                rs.modifica();
+            }
+            rs.impostaCampo(CampoPassword, memorizzata);
+            RitentaSeOccupato([&] { rs.aggiorna(); });
+        }
+        archivio.chiudi();
+    } catch (const ErroreDb &e) {
+        if (e.numero() == NumeroErrore::FileNonTrovato)
+            return {EsitoPassword::ArchivioMancante, e};
+        return {EsitoPassword::NonImpostata, e};
+    }
+    return {EsitoPassword::Impostata, std::nullopt};
+}
