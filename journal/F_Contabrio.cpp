@@ -80,6 +80,7 @@ F_Contabrio::F_Contabrio(QWidget *genitore)
     costruisciAree();
     collegaRigaInserimento();
     costruisciVista();
+    costruisciComandi();
     centraFinestra(*this);
 }
 
