@@ -12,7 +12,8 @@ int main(int argc, char *argv[])
         MsgBox(errore->descrizione(), Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
         return 1;
     }
-    F_Contabrio finestra;
-    finestra.show();
-    return QApplication::exec();
+    F_Contabrio::mostra();
+    const int esito = QApplication::exec();
+    F_Contabrio::scarica();
+    return esito;
 }
