@@ -117,7 +117,7 @@ AvvioSelezione::AvvioSelezione(const QString &cartellaEseguibile)
 AvvioSelezione::~AvvioSelezione()
 {
     impostaRitornoAvvio({});
-    ScaricaGiornale();
+    F_Contabrio::scarica();
 }
 
 void AvvioSelezione::costruisciParteSuperiore()

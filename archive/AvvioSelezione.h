@@ -1,7 +1,6 @@
 #pragma once
 
 #include "journal/F_Contabrio.h"
-#include "journal/FinestraGiornale.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -57,7 +56,7 @@ public:
     void Backup_Click();
 
     // The journal opened by OK, while it is open.
-    F_Contabrio *giornale() const { return GiornaleCaricato(); }
+    F_Contabrio *giornale() const { return F_Contabrio::caricata(); }
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

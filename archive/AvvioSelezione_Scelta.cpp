@@ -148,7 +148,7 @@ void AvvioSelezione::OK_Click()
     AggiornaDBPath_e_Variabili();
     MemorizzaPercorso();
     ApriChiudiImpostazioni(false);
-    MostraGiornale();
+    F_Contabrio::mostra();
     hide();
 }
 
@@ -191,7 +191,7 @@ void AvvioSelezione::SelezionaPercorso_Click()
 // archive under the journal: it then does nothing.
 void AvvioSelezione::TimerRefresh_Timer()
 {
-    if (!isVisible() || GiornaleCaricato())
+    if (!isVisible() || F_Contabrio::caricata())
         return;
     Percorso_Change();
 }

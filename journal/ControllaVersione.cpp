@@ -16,7 +16,7 @@ const QString CampoVersione = QStringLiteral("Versione");
 
 void completaSchema()
 {
-    F_Configurazioni::istanza().Command2_Click();
+    F_Configurazioni::CreaArchivio();
 }
 
 // The upgrade ran, but the archive still lacks columns: nothing is reported as done.

@@ -80,6 +80,7 @@ F_Contabrio::F_Contabrio(QWidget *genitore)
     costruisciAree();
     collegaRigaInserimento();
     costruisciVista();
+    costruisciComandi();
     centraFinestra(*this);
 }
 
@@ -160,12 +161,6 @@ void F_Contabrio::costruisciBarraInferiore(QWidget &pannello)
     impostaSuggerimento(*m_cancella, QStringLiteral("CANCELLA MOVIMENTO SELEZIONATO"));
     m_cancella->setGeometry(inTwip(1755, 60, 1695, AltezzaPulsante));
     m_cancella->setEnabled(false);
-    m_disconnetti =
-        pulsante(*m_barraInferiore, QStringLiteral("Disconnetti"), QStringLiteral("Disconnetti"));
-    impostaSuggerimento(*m_disconnetti, QStringLiteral("DISCONNETTI PER CAMBIARE ARCHIVIO"));
-    m_disconnetti->setGeometry(
-        inTwip(LarghezzaFinestra - 180 - 2 * 1335 - 60, 60, 1335, AltezzaPulsante));
-    connect(m_disconnetti, &QPushButton::clicked, this, &F_Contabrio::Disconnetti_Click);
 }
 
 void F_Contabrio::MostraDataCompetenza(bool attiva)

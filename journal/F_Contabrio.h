@@ -6,8 +6,11 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class GrigliaMovimenti;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -17,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class QWidget;
+class QWindow;
 
 // The journal: the main window of the program, over the archive at PercorsoArchivio.
 //
@@ -24,13 +28,33 @@ class QWidget;
 // F_Contabrio_Inserimento.cpp holds the entry row and the save; F_Contabrio_Rinvii.cpp holds the
 // hooks for the parts still to come; F_Contabrio_Filtri.cpp the filter bar and its period buttons;
 // F_Contabrio_Griglia.cpp the grid, its order options and the refresh; F_Contabrio_Totali.cpp the
-// totals bar; F_Contabrio_Liste.cpp the lookup lists.
+// totals bar; F_Contabrio_Liste.cpp the lookup lists; F_Contabrio_Avvio.cpp the load, the
+// activation and the buttons that leave the window.
+//
+// Constructing the window builds its controls only. The program's journal is the one that
+// mostra() loads: the start-up services run, the saved options come back, and from then on each
+// activation reads the archive's captions and switches when ParametriDaRileggere asks for it.
 class F_Contabrio : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit F_Contabrio(QWidget *genitore = nullptr);
     ~F_Contabrio() override;
+
+    // The journal of the process: loaded (Form_Load) when it is not, then shown. A load that
+    // meets a missing archive creates it and the journal loads again on the new archive. A load
+    // that ends the program leaves nothing behind.
+    static F_Contabrio &mostra();
+    // The loaded journal, or nullptr; loads nothing.
+    static F_Contabrio *caricata();
+    // Unloads the journal. Not for the journal's own handlers, which unload it as Disconnetti does.
+    static void scarica();
+
+    // "Contabrio Ver." and the program's version, with " (Net)" for an archive on the network.
+    static QString TitoloFinestra(const QString &percorsoArchivio);
+
+    // The description box completes and proposes from the history (read at activation).
+    bool SuggerimentiAttivi = false;
 
     // The entry row's texts, and putting a movement into it (a grid row being loaded).
     RigaMovimento RigaInserimento() const;
@@ -43,8 +67,6 @@ public:
     void Ins_Click();
     // "Nuovo Movimento".
     void Command3_Click();
-    // "Disconnetti": back to the launcher to choose another archive; this window closes.
-    void Disconnetti_Click();
 
     // Shows the competence box, narrowing the category box beside it, or hides it and gives
     // the category box its whole width.
@@ -78,6 +100,11 @@ protected:
     virtual void RiposizionaGriglia(bool sovrascritto, int rigaInCima);
     // Deletes the loaded movement after its question (the Delete key in the grid).
     virtual void Cancella_Click();
+    // The hide and show buttons follow the visibility option and the loaded movement.
+    virtual void AbilitaDisabilitaVisualizzaMovimenti_Click();
+
+    // The loaded journal is the program's main window: closing it ends the program.
+    void closeEvent(QCloseEvent *evento) override;
 
 private:
     static constexpr unsigned int ColoreIns = 0x00C8D0D4;
@@ -160,6 +187,27 @@ private:
     // The lookup lists (F_Contabrio_Liste.cpp).
     void riempiListe(QComboBox &ingresso, QComboBox &filtro, const QStringList &voci);
 
+    // Load, activation and leaving (F_Contabrio_Avvio.cpp).
+    enum class EsitoCaricamento { Caricata, DaRicaricare };
+    enum class EsitoPasso { Avanti, DaRicaricare };
+    void costruisciComandi();
+    void costruisciVisibilita(QWidget &barra);
+    void costruisciOpzioniStampa(QWidget &barra);
+    void costruisciCorniceGrafico(QWidget &finestra);
+    EsitoCaricamento Form_Load();
+    EsitoPasso passoCaricamento(const std::function<void()> &passo);
+    bool creaArchivioMancante();
+    void ripristinaOpzioni();
+    void Form_Activate();
+    void leggiParametri();
+    void finestraAttivaCambiata(QWindow *finestra);
+    void ConfiguraCampi_Click();
+    void impostaVisibilita(Visibilita v);
+    void Fine_Click();
+    void Disconnetti_Click();
+    void PConfigurazione_Click();
+    void PParametri_Click();
+
     QWidget *m_areaFiltri = nullptr;
     QWidget *m_pannelloGriglia = nullptr;
     QWidget *m_areaGriglia = nullptr;
@@ -180,7 +228,6 @@ private:
     QTimer *m_timer1 = nullptr;
     QPushButton *m_command3 = nullptr;
     QPushButton *m_cancella = nullptr;
-    QPushButton *m_disconnetti = nullptr;
 
     QCheckBox *m_soloEntrate = nullptr;
     QCheckBox *m_soloUscite = nullptr;
@@ -221,6 +268,30 @@ private:
     QLineEdit *m_totaleUscite = nullptr;
     QLineEdit *m_llAvere = nullptr;
     QLineEdit *m_totaleEntrate = nullptr;
+
+    QPushButton *m_pParametri = nullptr;
+    QPushButton *m_pConfigurazione = nullptr;
+    QPushButton *m_disconnetti = nullptr;
+    QPushButton *m_fine = nullptr;
+    QLineEdit *m_tvn = nullptr;
+    QRadioButton *m_visibile = nullptr;
+    QRadioButton *m_nascosto = nullptr;
+    QRadioButton *m_tutti = nullptr;
+    QRadioButton *m_conAnteprima = nullptr;
+    QRadioButton *m_diretta = nullptr;
+    QFrame *m_frameGrafico = nullptr;
+    QComboBox *m_tipoGrafico = nullptr;
+    QRadioButton *m_conAnteprimaGr = nullptr;
+    QRadioButton *m_direttaGr = nullptr;
+
+    // Form_Load has run to its end: this is the program's journal, and it answers activations.
+    bool m_caricata = false;
+    // Access to the archive was granted during this load.
+    bool m_accessoConcesso = false;
+    // The window has had its first activation; another window of the program has been active
+    // since its last one.
+    bool m_attivata = false;
+    bool m_altraFinestraAttiva = false;
 
     ModelloGriglia::NomiCampi m_nomiCampi;
     // Set by the visibility options and the multi-selection switch, which come later.

@@ -6,3 +6,5 @@
 void F_Contabrio::MNascosto_Change() {}
 
 void F_Contabrio::Cancella_Click() {}
+
+void F_Contabrio::AbilitaDisabilitaVisualizzaMovimenti_Click() {}

@@ -2,7 +2,7 @@
 #include "F_Configurazioni_Sospensione.h"
 
 #include "archive/F_CreazioneDB.h"
-#include "journal/FinestraGiornale.h"
+#include "journal/F_Contabrio.h"
 
 #include "shared/Configurazione.h"
 #include "shared/ControlloAccesso.h"
@@ -12,8 +12,10 @@
 #include "shared/ui/Twips.h"
 
 #include <QCloseEvent>
+
 #include <QLineEdit>
 #include <QPointer>
+#include <utility>
 
 #include <memory>
 
@@ -40,8 +42,8 @@ F_Configurazioni::RicaricaGiornale &ricaricaInstallata()
 
 void ricaricaGiornale()
 {
-    ScaricaGiornale();
-    MostraGiornale();
+    F_Contabrio::scarica();
+    F_Contabrio::mostra();
 }
 
 constexpr int LarghezzaFinestra = 11865;
@@ -65,6 +67,33 @@ F_Configurazioni &F_Configurazioni::istanza()
     nuova->Form_Load();
     finestraCaricata() = nuova.release(); // stays loaded, hidden or shown, until unloaded
     return *finestraCaricata();
+}
+
+namespace {
+bool &caricamentoPerCreazione()
+{
+    static bool perCreazione = false;
+    return perCreazione;
+}
+} // namespace
+
+void F_Configurazioni::CreaArchivio()
+{
+    F_Configurazioni *finestra = nullptr;
+    {
+        const bool prima = std::exchange(caricamentoPerCreazione(), true);
+        struct Ripristina {
+            bool valore;
+            ~Ripristina() { caricamentoPerCreazione() = valore; }
+        } ripristina{prima};
+        finestra = &istanza();
+    }
+    finestra->Command2_Click();
+}
+
+bool F_Configurazioni::caricamentoPerCreazioneInCorso()
+{
+    return caricamentoPerCreazione();
 }
 
 F_Configurazioni *F_Configurazioni::caricata()
@@ -113,7 +142,7 @@ void F_Configurazioni::Form_Load()
     centraFinestra(*this);
     preparaPercorsoArchivio();
     if (!AccessoGiaVerificato())
-        ControllaAccesso([] { istanza().Command2_Click(); });
+        ControllaAccesso([] { CreaArchivio(); });
     if (!AccessoConsentito)
         TerminaProgramma();
     impostaInterruttoriDatiComputer();

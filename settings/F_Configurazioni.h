@@ -49,6 +49,10 @@ public:
     // The archive-creation action: creates or completes the archive at PercorsoArchivio through
     // the schema creator, with "Chiudi" and "Salva Configurazione" disabled meanwhile.
     void Command2_Click();
+    // The archive-creation action as the other windows call it: loads the window hidden when it
+    // is not loaded, then runs Command2_Click. A load made for this action does not tell the
+    // user to create the archive: the action is about to do just that.
+    static void CreaArchivio();
     // The manual backup of the archive.
     void Backup_Click();
     // "Salva Configurazione": writes the configuration record from the controls, then confirms
@@ -65,6 +69,7 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
+    static bool caricamentoPerCreazioneInCorso();
     F_Configurazioni();
     void Form_Load();
 

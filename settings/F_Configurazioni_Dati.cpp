@@ -159,7 +159,7 @@ void F_Configurazioni::caricaRecord()
         if (const auto bitmap = BitmapDaFile(letta.fileLogo))
             mostraLogo(*bitmap);
     }
-    if (letta.fermata)
+    if (letta.fermata && !caricamentoPerCreazioneInCorso())
         MsgBox(ErroreCreazione, Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
 }
 

@@ -48,3 +48,14 @@ inline bool SalvataggioSilenzioso = false;
 // the competence date is in use, and an empty competence box proposes today's date.
 inline bool DataCompetenzaAttiva = false;
 inline bool PropostaDataCompetenza = false;
+
+// The user's captions of the eight movement fields, read from the archive's settings at the
+// journal's activation.
+inline QString NomeCampoData;
+inline QString NomeCampoDescrizione;
+inline QString NomeCampoTipo;
+inline QString NomeCampoSoggetto;
+inline QString NomeCampoTipologiaConto;
+inline QString NomeCampoDataCompetenza;
+inline QString NomeCampoDare;
+inline QString NomeCampoAvere;

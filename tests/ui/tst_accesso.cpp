@@ -249,7 +249,7 @@ private slots:
         bool finito = false;
         try {
             // As the journal's load calls it: the configuration window is not loaded yet.
-            ControllaAccesso([] { F_Configurazioni::istanza().Command2_Click(); });
+            ControllaAccesso([] { F_Configurazioni::CreaArchivio(); });
         } catch (const ProgrammaTerminato &) {
             finito = true;
         }

@@ -1,5 +1,4 @@
 #include "journal/F_Contabrio.h"
-#include "journal/FinestraGiornale.h"
 #include "settings/F_Configurazioni.h"
 #include "settings/LogoConfigurazione.h"
 #include "shared/Configurazione.h"
@@ -247,7 +246,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        ScaricaGiornale();
+        F_Contabrio::scarica();
         SceltaImmagine::imposta({});
         Stampanti::impostaElenco({});
     }
@@ -882,8 +881,8 @@ private slots:
         scriviColonna(QStringLiteral("PercorsoBackup"), QStringLiteral("/srv/copie/"));
         VisualizzazioneLogo.clear();
         StampanteDisponibile = false;
-        MostraGiornale();
-        QPointer<F_Contabrio> vecchio = GiornaleCaricato();
+        F_Contabrio::mostra();
+        QPointer<F_Contabrio> vecchio = F_Contabrio::caricata();
 
         QPointer<F_Configurazioni> f = &mostrata();
         imposta(QStringLiteral("RagSociale"), QStringLiteral("Mai salvata"));
@@ -897,10 +896,11 @@ private slots:
         QCOMPARE(NomeStampante, QStringLiteral("Magazzino"));
         QVERIFY(StampanteDisponibile);
         QCOMPARE(StampanteConfigurata, QStringLiteral("Magazzino"));
-        QVERIFY(AccessoGiaVerificato());
+        // The reloaded journal skipped its access check once, using up the verification.
+        QVERIFY(!AccessoGiaVerificato());
         QVERIFY(!vecchio);
-        QVERIFY(GiornaleCaricato());
-        QVERIFY(GiornaleCaricato()->isVisible());
+        QVERIFY(F_Contabrio::caricata());
+        QVERIFY(F_Contabrio::caricata()->isVisible());
         // Nothing is saved on closing.
         QCOMPARE(memorizzato(QStringLiteral("RagSociale")).toString(),
                  QStringLiteral("Memorizzata"));
@@ -908,7 +908,7 @@ private slots:
 
         // The next use loads it afresh, from the archive.
         QCOMPARE(mostrato(QStringLiteral("RagSociale")), QStringLiteral("Memorizzata"));
-        ScaricaGiornale();
+        F_Contabrio::scarica();
     }
 
     void chiudiUsaLaRicaricaInstallata()

@@ -1,0 +1,506 @@
+#include "F_Contabrio.h"
+
+#include "shared/RitornoAvvio.h"
+
+#include "journal/ControllaVersione.h"
+#include "settings/F_Configurazioni.h"
+#include "shared/Backup.h"
+#include "shared/Configurazione.h"
+#include "shared/ControlloAccesso.h"
+#include "shared/FunzioniPerVariabili.h"
+#include "shared/Globali.h"
+#include "shared/Messaggi.h"
+#include "shared/PoliticaErrori.h"
+#include "shared/TerminaProgramma.h"
+#include "shared/db/Database.h"
+#include "shared/ui/Controlli.h"
+#include "shared/ui/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+const QString TipoGraficoPredefinito = QStringLiteral("Isogramma");
+
+QPointer<F_Contabrio> &finestraCaricata()
+{
+    static QPointer<F_Contabrio> finestra;
+    return finestra;
+}
+
+QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &didascalia,
+                      const QString &suggerimento, const QRect &posto)
+{
+    auto *p = new QPushButton(didascalia, &genitore);
+    nomina(*p, nome, didascalia);
+    impostaSuggerimento(*p, suggerimento);
+    p->setAutoDefault(false);
+    p->setGeometry(posto);
+    return p;
+}
+
+// A locked caption box over an option group.
+QLineEdit *titoloGruppo(QWidget &genitore, const QString &nome, const QString &testo, int larghezza)
+{
+    auto *t = new QLineEdit(testo, &genitore);
+    nomina(*t, nome);
+    t->setReadOnly(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setAlignment(Qt::AlignCenter);
+    t->setFont(arial(8, true));
+    t->setGeometry(inTwip(0, 30, larghezza, 285));
+    return t;
+}
+
+QRadioButton *opzione(QWidget &genitore, const QString &nome, const QString &didascalia, int alto,
+                      int larghezza)
+{
+    auto *o = new QRadioButton(didascalia, &genitore);
+    nomina(*o, nome, didascalia);
+    o->setFont(arial(8, true));
+    o->setGeometry(inTwip(90, alto, larghezza - 90, 285));
+    return o;
+}
+
+// An option of a pair: true selects it and clears the other; false clears it alone, so a pair
+// may be left with neither selected.
+void impostaOpzione(QRadioButton &o, bool selezionata)
+{
+    if (selezionata || !o.isChecked()) {
+        o.setChecked(selezionata);
+        return;
+    }
+    o.setAutoExclusive(false);
+    o.setChecked(false);
+    o.setAutoExclusive(true);
+}
+
+// Where a lookup list takes its proposals from, as the field-captions window stores it.
+QString letteraOrigine(const QString &sorgente)
+{
+    if (sorgente == QLatin1String("TABELLA"))
+        return QStringLiteral("T");
+    if (sorgente == QLatin1String("STORICO+TABELLA"))
+        return QStringLiteral("S+T");
+    return QStringLiteral("S");
+}
+
+// The stored balance-sign box: "1" ticks it; "0", a text that is no number and any other number
+// leave it unticked.
+bool invertiDaTesto(const QString &testo)
+{
+    bool numero = false;
+    const double valore = testo.trimmed().toDouble(&numero);
+    return numero && valore == 1.0;
+}
+
+void impostaEtichetta(QLabel &etichetta, const QString &testo)
+{
+    etichetta.setText(testo);
+    etichetta.setAccessibleName(testo.isEmpty() ? etichetta.objectName() : testo);
+}
+
+// The message service's boxes belong to the window that shows them: returning from one is no
+// return from another window.
+bool finestraDiMessaggio(const QWindow &finestra)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() == &finestra)
+            return qobject_cast<QMessageBox *>(w) || qobject_cast<QInputDialog *>(w);
+    }
+    return false;
+}
+
+} // namespace
+
+// Building ------------------------------------------------------------------------------------
+
+void F_Contabrio::costruisciComandi()
+{
+    // Top bar, right, under the chart and export buttons.
+    m_pParametri =
+        pulsante(*m_areaFiltri, QStringLiteral("PParametri"), QStringLiteral("Parametri"),
+                 QStringLiteral("PARAMETRI DI FUNZIONAMENTO"), inTwip(11940, 930, 1650, 600));
+    m_pConfigurazione = pulsante(
+        *m_areaFiltri, QStringLiteral("PConfigurazione"), QStringLiteral("Config."),
+        QStringLiteral("CONFIGURAZIONE AZIENDA E PARAMETRI STAMPA"), inTwip(13650, 930, 1650, 600));
+
+    costruisciVisibilita(*m_barraInferiore);
+    costruisciOpzioniStampa(*m_barraInferiore);
+
+    // Lower bar, right end.
+    m_disconnetti =
+        pulsante(*m_barraInferiore, QStringLiteral("Disconnetti"), QStringLiteral("Disconnetti"),
+                 QStringLiteral("DISCONNETTI PER CAMBIARE ARCHIVIO"), inTwip(12360, 60, 1395, 600));
+    m_fine = pulsante(*m_barraInferiore, QStringLiteral("Fine"), QStringLiteral("Fine"),
+                      QStringLiteral("FINE SESSIONE"), inTwip(13800, 60, 1395, 600));
+
+    costruisciCorniceGrafico(*centralWidget());
+
+    connect(m_pParametri, &QPushButton::clicked, this, &F_Contabrio::PParametri_Click);
+    connect(m_pConfigurazione, &QPushButton::clicked, this, &F_Contabrio::PConfigurazione_Click);
+    connect(m_disconnetti, &QPushButton::clicked, this, &F_Contabrio::Disconnetti_Click);
+    connect(m_fine, &QPushButton::clicked, this, &F_Contabrio::Fine_Click);
+}
+
+void F_Contabrio::costruisciVisibilita(QWidget &barra)
+{
+    constexpr int Larghezza = 1700;
+    auto *cornice = new QWidget(&barra);
+    nomina(*cornice, QStringLiteral("Visibilita"));
+    cornice->setGeometry(inTwip(3510, 0, Larghezza, 1380));
+    m_tvn = titoloGruppo(*cornice, QStringLiteral("tvn"),
+                         QStringLiteral("MOVIMENTI  VISIBILI  NASCOSTI"), Larghezza);
+    m_visibile =
+        opzione(*cornice, QStringLiteral("Visibile"), QStringLiteral(" Visibili"), 390, Larghezza);
+    m_nascosto =
+        opzione(*cornice, QStringLiteral("Nascosto"), QStringLiteral(" Nascosti"), 690, Larghezza);
+    m_tutti = opzione(*cornice, QStringLiteral("Tutti"), QStringLiteral(" Tutti"), 990, Larghezza);
+    m_visibile->setChecked(true);
+    // The next refresh filters by the option shown, however it was changed. Storing the choice
+    // and refreshing at once belong to the mouse handlers of the hide and show buttons' code.
+    const auto segui = [this](QRadioButton *o, Visibilita v) {
+        connect(o, &QRadioButton::toggled, this, [this, v](bool scelta) {
+            if (scelta)
+                m_visibilita = v;
+        });
+    };
+    segui(m_visibile, Visibilita::Visibili);
+    segui(m_nascosto, Visibilita::Nascosti);
+    segui(m_tutti, Visibilita::Tutti);
+}
+
+void F_Contabrio::costruisciOpzioniStampa(QWidget &barra)
+{
+    constexpr int Larghezza = 1540;
+    auto *cornice = new QWidget(&barra);
+    nomina(*cornice, QStringLiteral("OpzioniStampa"));
+    cornice->setGeometry(inTwip(10760, 0, Larghezza, 1080));
+    titoloGruppo(*cornice, QStringLiteral("TitoloStampa"), QStringLiteral("STAMPA"), Larghezza);
+    m_conAnteprima = opzione(*cornice, QStringLiteral("ConAnteprima"),
+                             QStringLiteral("Con Anteprima"), 390, Larghezza);
+    m_diretta =
+        opzione(*cornice, QStringLiteral("Diretta"), QStringLiteral("Diretta"), 720, Larghezza);
+    m_conAnteprima->setChecked(true);
+    // The pair is restored at load; it shows together with the print button it serves.
+    cornice->hide();
+}
+
+void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
+{
+    // The chart frame, hidden until the chart is asked for; the load restores its options here.
+    m_frameGrafico = new QFrame(&finestra);
+    nomina(*m_frameGrafico, QStringLiteral("FrameGrafico"), QStringLiteral("GRAFICO"));
+    m_frameGrafico->setGeometry(inTwip(0, 1850, 15255, 7515));
+    m_frameGrafico->hide();
+
+    m_tipoGrafico = new QComboBox(m_frameGrafico);
+    nomina(*m_tipoGrafico, QStringLiteral("TipoGrafico"));
+    m_tipoGrafico->setEditable(true);
+    m_tipoGrafico->setInsertPolicy(QComboBox::NoInsert);
+    m_tipoGrafico->lineEdit()->setAccessibleName(QStringLiteral("TipoGrafico"));
+    m_tipoGrafico->addItems({TipoGraficoPredefinito, QStringLiteral("Isogramma 3D"),
+                             QStringLiteral("Linee"), QStringLiteral("Linee 3D")});
+    m_tipoGrafico->setEditText(TipoGraficoPredefinito);
+
+    // The chart's print pair is never shown.
+    auto *stampaGrafico = new QWidget(m_frameGrafico);
+    nomina(*stampaGrafico, QStringLiteral("OpzioniStampaGrafico"));
+    stampaGrafico->hide();
+    m_conAnteprimaGr = opzione(*stampaGrafico, QStringLiteral("ConAnteprimaGr"),
+                               QStringLiteral("Con Anteprima"), 0, 1540);
+    m_direttaGr =
+        opzione(*stampaGrafico, QStringLiteral("DirettaGr"), QStringLiteral("Diretta"), 330, 1540);
+    m_conAnteprimaGr->setChecked(true);
+}
+
+// Loading and unloading ----------------------------------------------------------------------
+
+F_Contabrio &F_Contabrio::mostra()
+{
+    if (!finestraCaricata()) {
+        for (;;) {
+            auto nuova = std::make_unique<F_Contabrio>();
+            if (nuova->Form_Load() == EsitoCaricamento::Caricata) {
+                // Lives until it is unloaded (scarica, or "Disconnetti").
+                finestraCaricata() = nuova.release();
+                break;
+            }
+        }
+    }
+    F_Contabrio &finestra = *finestraCaricata();
+    finestra.show();
+    finestra.activateWindow();
+    return finestra;
+}
+
+F_Contabrio *F_Contabrio::caricata()
+{
+    return finestraCaricata().data();
+}
+
+void F_Contabrio::scarica()
+{
+    delete finestraCaricata().data();
+}
+
+QString F_Contabrio::TitoloFinestra(const QString &percorsoArchivio)
+{
+    QString titolo = QStringLiteral("Contabrio Ver.") + VersioneProgramma;
+    if (ArchivioInRete(percorsoArchivio))
+        titolo += QStringLiteral(" (Net)");
+    return titolo;
+}
+
+F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
+{
+    centraFinestra(*this);
+    setWindowTitle(TitoloFinestra(PercorsoArchivio));
+    ParametriDaRileggere = true;
+
+    const QString tipoGrafico = LeggiVariabile(Chiavi::F_Contabrio_TipoGrafico);
+    m_tipoGrafico->setEditText(tipoGrafico.isEmpty() ? TipoGraficoPredefinito : tipoGrafico);
+    // The chart's year labels and its income/expense choice are set by the chart's own code.
+    CaricaAnnoRif();
+
+    const std::function<void()> passi[] = {
+        [] { CaricaConfigurazione(); },
+        [this] {
+            if (!AccessoGiaVerificato())
+                ControllaAccesso([] { F_Configurazioni::CreaArchivio(); });
+            DimenticaAccessoVerificato();
+            if (!AccessoConsentito)
+                TerminaProgramma();
+            m_accessoConcesso = true;
+        },
+        [] {
+            CaricaNomeStampante();
+            StampanteDisponibile = CercaStampanteConfigurata();
+        },
+        [] { EseguiBackupAutomatico(); },
+        // A missing or locked archive shows here.
+        [] { db::Database::apri(PercorsoArchivio).chiudi(); },
+        [] { ControllaVersione(VersioneProgramma); },
+    };
+    for (const auto &passo : passi) {
+        if (passoCaricamento(passo) == EsitoPasso::DaRicaricare)
+            return EsitoCaricamento::DaRicaricare;
+    }
+
+    ripristinaOpzioni();
+    // The export's progress bar starts empty when the export is built.
+
+    m_caricata = true;
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &F_Contabrio::finestraAttivaCambiata);
+    return EsitoCaricamento::Caricata;
+}
+
+F_Contabrio::EsitoPasso F_Contabrio::passoCaricamento(const std::function<void()> &passo)
+{
+    try {
+        RitentaSeOccupato(passo);
+    } catch (const ErroreDb &e) {
+        if (e.numero() == NumeroErrore::FileNonTrovato ||
+            e.numero() == NumeroErrore::TabellaNonTrovata) {
+            if (creaArchivioMancante())
+                return EsitoPasso::DaRicaricare;
+        }
+        // Anything else, a lock that outlasted the repeats included, is passed over.
+    }
+    return EsitoPasso::Avanti;
+}
+
+bool F_Contabrio::creaArchivioMancante()
+{
+    {
+        // This load has already granted access to the archive it is creating, so the
+        // configuration window, when it loads to create it, need not ask again.
+        if (m_accessoConcesso)
+            SegnaAccessoVerificato();
+        const auto dimentica = qScopeGuard([] { DimenticaAccessoVerificato(); });
+        F_Configurazioni::CreaArchivio();
+    }
+    // A creation that failed is not reported as done, and loading again would only meet the
+    // same missing archive: the load goes on with what there is.
+    if (!ColonneMancanti(PercorsoArchivio).isEmpty()) {
+        MsgBox(QStringLiteral("Impossibile creare l'archivio:") + QStringLiteral("\r\n") +
+                   PercorsoArchivio,
+               Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
+        return false;
+    }
+    MsgBox(QStringLiteral("ESEGUITA CREAZIONE DATABASE"), Messaggi::Pulsanti::OK,
+           Messaggi::Icona::Informazione);
+    ControllaVersione(VersioneProgramma);
+    return true;
+}
+
+void F_Contabrio::ripristinaOpzioni()
+{
+    impostaOpzione(*m_conAnteprima, true);
+    impostaOpzione(*m_conAnteprima, LeggiVariabileBooleana(Chiavi::F_Contabrio_ConAnteprima));
+    impostaOpzione(*m_diretta, LeggiVariabileBooleana(Chiavi::F_Contabrio_Diretta));
+
+    impostaOpzione(*m_conAnteprimaGr, true);
+    impostaOpzione(*m_conAnteprimaGr, LeggiVariabileBooleana(Chiavi::F_Contabrio_ConAnteprimaGr));
+    impostaOpzione(*m_direttaGr, LeggiVariabileBooleana(Chiavi::F_Contabrio_DirettaGr));
+
+    impostaOpzione(*m_crescente, LeggiVariabileBooleana(Chiavi::F_Contabrio_Crescente));
+    impostaOpzione(*m_decrescente, LeggiVariabileBooleana(Chiavi::F_Contabrio_Decrescente));
+    if (!m_crescente->isChecked() && !m_decrescente->isChecked())
+        m_decrescente->setChecked(true);
+
+    m_inverti->setChecked(invertiDaTesto(LeggiVariabile(Chiavi::F_Contabrio_Inverti)));
+}
+
+// Activation ---------------------------------------------------------------------------------
+
+void F_Contabrio::finestraAttivaCambiata(QWindow *finestra)
+{
+    // No window of the program (another application is in front), or this window's own lists
+    // and tooltips.
+    if (!m_caricata || !finestra || finestra->type() == Qt::Popup ||
+        finestra->type() == Qt::ToolTip)
+        return;
+    if (finestra != windowHandle()) {
+        if (!finestraDiMessaggio(*finestra))
+            m_altraFinestraAttiva = true;
+        return;
+    }
+    if (m_attivata && !m_altraFinestraAttiva)
+        return;
+    m_attivata = true;
+    m_altraFinestraAttiva = false;
+    Form_Activate();
+}
+
+void F_Contabrio::Form_Activate()
+{
+    // The print button's tooltip, "Stampa con " and the configured printer, is set here once
+    // the print button is built.
+    if (!ParametriDaRileggere)
+        return;
+    leggiParametri();
+    ConfiguraCampi_Click();
+    Aggiorna_Click();
+    CaricaCombo_Click();
+    AbilitaDisabilitaVisualizzaMovimenti_Click();
+    ParametriDaRileggere = false;
+}
+
+void F_Contabrio::leggiParametri()
+{
+    NomeCampoData = LeggiVariabile(Chiavi::NomeDeiCampi_Data);
+    NomeCampoDescrizione = LeggiVariabile(Chiavi::NomeDeiCampi_Descrizione);
+    NomeCampoTipo = LeggiVariabile(Chiavi::NomeDeiCampi_Tipo);
+    OrigineComboTipo = letteraOrigine(LeggiVariabile(Chiavi::NomeDeiCampi_Combo_Tipo));
+    NomeCampoSoggetto = LeggiVariabile(Chiavi::NomeDeiCampi_Soggetto);
+    OrigineComboSoggetto = letteraOrigine(LeggiVariabile(Chiavi::NomeDeiCampi_Combo_Soggetto));
+    NomeCampoTipologiaConto = LeggiVariabile(Chiavi::NomeDeiCampi_TipologiaConto);
+    OrigineComboTipologiaConto =
+        letteraOrigine(LeggiVariabile(Chiavi::NomeDeiCampi_Combo_TipologiaConto));
+    NomeCampoDataCompetenza = LeggiVariabile(Chiavi::NomeDeiCampi_DataCompetenza);
+
+    DataCompetenzaAttiva =
+        LeggiVariabile(Chiavi::NomeDeiCampi_DataCompetenza_SN) == QLatin1String("S");
+    if (DataCompetenzaAttiva)
+        MostraFiltroCompetenza(true, LeggiVariabileBooleana(Chiavi::F_FDataDiCompetenzaVisibile));
+    else
+        MostraFiltroCompetenza(false, false);
+
+    PropostaDataCompetenza =
+        LeggiVariabile(Chiavi::NomeDeiCampi_Proponi_DataCampetenza_SN) == QLatin1String("S");
+    NomeCampoDare = LeggiVariabile(Chiavi::NomeDeiCampi_Dare);
+    NomeCampoAvere = LeggiVariabile(Chiavi::NomeDeiCampi_Avere);
+    SuggerimentiAttivi = NumeroIniziale(LeggiVariabile(Chiavi::Contabrio_Suggerimenti)) == 1.0;
+    impostaVisibilita(VisibilitaDaLettera(LeggiVariabile(Chiavi::F_Contabrio_VNT)));
+}
+
+void F_Contabrio::impostaVisibilita(Visibilita v)
+{
+    switch (v) {
+    case Visibilita::Tutti:
+        m_tutti->setChecked(true);
+        break;
+    case Visibilita::Nascosti:
+        m_nascosto->setChecked(true);
+        break;
+    case Visibilita::Visibili:
+        m_visibile->setChecked(true);
+        break;
+    }
+}
+
+void F_Contabrio::ConfiguraCampi_Click()
+{
+    const QString duePunti = QStringLiteral(":");
+    impostaEtichetta(*m_lTipo, NomeCampoTipo + duePunti);
+    impostaEtichetta(*m_lSoggetto, NomeCampoSoggetto + duePunti);
+    impostaEtichetta(*m_lTipologia, NomeCampoTipologiaConto + duePunti);
+    // The chart legend's labels take NomeCampoAvere and NomeCampoDare once the chart is built.
+    m_llDare->setText(NomeCampoDare);
+    m_llAvere->setText(NomeCampoAvere);
+    impostaEtichetta(*m_lDataComp, NomeCampoDataCompetenza);
+    // The grid's header row and the balance heading (which follows Inverti).
+    ImpostaNomiCampi({NomeCampoData, NomeCampoDescrizione, NomeCampoTipo, NomeCampoSoggetto,
+                      NomeCampoTipologiaConto, NomeCampoDataCompetenza, NomeCampoDare,
+                      NomeCampoAvere});
+}
+
+// Leaving ------------------------------------------------------------------------------------
+
+void F_Contabrio::Fine_Click()
+{
+    TerminaProgramma();
+}
+
+void F_Contabrio::Disconnetti_Click()
+{
+    // Unloaded once this click is over; the launcher shows meanwhile. Without a launcher the
+    // program ends rather than run on with no window.
+    m_caricata = false;
+    hide();
+    if (finestraCaricata() == this)
+        finestraCaricata() = nullptr;
+    deleteLater();
+    if (!RitornaAllAvvio())
+        TerminaProgramma();
+}
+
+void F_Contabrio::PConfigurazione_Click()
+{
+    F_Configurazioni &configurazione = F_Configurazioni::istanza();
+    configurazione.show();
+    configurazione.raise();
+    configurazione.activateWindow();
+}
+
+void F_Contabrio::PParametri_Click()
+{
+    // Opens the field-captions window, modeless, once that window is built.
+}
+
+void F_Contabrio::closeEvent(QCloseEvent *evento)
+{
+    if (!m_caricata) {
+        QMainWindow::closeEvent(evento);
+        return;
+    }
+    // The launcher stays hidden behind the journal: closing the journal would leave the program
+    // running with no window to reach it by.
+    TerminaProgramma();
+}
