@@ -1,5 +1,7 @@
 // Several copies of the program on one archive, each a real process (tests/support/worker).
 
+#include "shared/FunzioniPerVariabili.h"
+#include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "shared/db/ErroreDb.h"
@@ -155,6 +157,21 @@ TEST_F(Concorrenza, WritersAtOnceLoseNoMovement)
                                               "TabellaMovimenti"))
                   .toInt(),
               Scrittori * PerScrittore);
+}
+
+TEST_F(Concorrenza, ASettingWrittenByOneCopyIsReadByAnother)
+{
+    PercorsoArchivio = percorso;
+    ScriviVariabile(Chiavi::F_Contabrio_VNT, QStringLiteral("T"));
+    Lavoratore lettore(
+        {QStringLiteral("leggi-variabile"), percorso, QStringLiteral("f_contabrio_vnt")});
+    EXPECT_EQ(lettore.riga(), QStringLiteral("valore T"));
+
+    Lavoratore scrittore({QStringLiteral("scrivi-variabile"), percorso, Chiavi::F_Contabrio_VNT,
+                          QStringLiteral("N")});
+    ASSERT_EQ(scrittore.riga(), QStringLiteral("scritta"));
+    EXPECT_TRUE(scrittore.rilascia());
+    EXPECT_EQ(LeggiVariabile(Chiavi::F_Contabrio_VNT), QStringLiteral("N"));
 }
 
 TEST_F(Concorrenza, WriterKilledInsideATransactionLeavesOnlyWhatItCommitted)

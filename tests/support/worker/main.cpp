@@ -10,6 +10,8 @@
 //                                          a write transaction half done, prints "in corso"
 //                                          and waits to be killed
 
+#include "shared/FunzioniPerVariabili.h"
+#include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/BloccoArchivio.h"
 #include "shared/db/Collazione.h"
@@ -178,6 +180,17 @@ int main(int argc, char *argv[])
             stderr);
         return 0;
     }
+    if (comando == QLatin1String("scrivi-variabile") && a.size() == 5) {
+        PercorsoArchivio = percorso;
+        ScriviVariabile(a.at(3), a.at(4));
+        scriviRiga(QStringLiteral("scritta"));
+        return 0;
+    }
+    if (comando == QLatin1String("leggi-variabile") && a.size() == 4) {
+        PercorsoArchivio = percorso;
+        scriviRiga(QStringLiteral("valore ") + LeggiVariabile(a.at(3)));
+        return 0;
+    }
     if (comando == QLatin1String("tieni") && a.size() == 3)
         return tieni(percorso);
     if (comando == QLatin1String("esclusivo") && a.size() == 3)
@@ -189,6 +202,7 @@ int main(int argc, char *argv[])
         scriviRiga(QStringLiteral("commessi"));
         return lasciaTransazioneAperta(percorso);
     }
-    return fallisci(QStringLiteral("uso: archive_worker aggiungi|tieni|esclusivo|interrotto "
-                                   "<archivio> ..."));
+    return fallisci(QStringLiteral(
+        "uso: archive_worker aggiungi|tieni|esclusivo|interrotto|scrivi-variabile|leggi-variabile "
+        "<archivio> ..."));
 }
