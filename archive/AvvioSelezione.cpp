@@ -51,18 +51,6 @@ void sfondoPieno(QWidget &w, const QColor &sfondo, const QColor &testo = {})
     w.setAutoFillBackground(true);
 }
 
-QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &faccia,
-                      const QRect &posto, const QString &suggerimento = {})
-{
-    auto *p = new QPushButton(faccia, &genitore);
-    nomina(*p, nome, faccia);
-    p->setAutoDefault(false);
-    p->setGeometry(posto);
-    if (!suggerimento.isEmpty())
-        impostaSuggerimento(*p, suggerimento);
-    return p;
-}
-
 QFrame *riquadro(QWidget &genitore, const QString &nome, int alto, int altezza)
 {
     auto *f = new QFrame(&genitore);

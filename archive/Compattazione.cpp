@@ -1,5 +1,6 @@
 #include "Compattazione.h"
 
+#include "shared/FileSicuri.h"
 #include "shared/Percorsi.h"
 #include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
@@ -34,8 +35,6 @@ void impostaGuasto(Guasto guasto)
 
 namespace {
 
-constexpr int FileGiaEsistente = 58;
-
 const QString TestoOccupato =
     QStringLiteral("ATTENZIONE!   Ottimizzazione Impossibile.     La base-dati è occupata da "
                    "un'altra applicazione.");
@@ -66,48 +65,6 @@ Impronta impronta(const QString &percorso)
     if (::stat(QFile::encodeName(percorso).constData(), &s) != 0)
         throw ErroreDb::di(NumeroErrore::FileNonTrovato, percorso);
     return {s.st_dev, s.st_ino, s.st_size, s.st_mtim};
-}
-
-bool sincronizza(const QString &percorso)
-{
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool fatto = ::fsync(fd) == 0;
-    ::close(fd);
-    return fatto;
-}
-
-// Moves a file, never over an existing one. Across file systems a whole copy is put at the
-// destination first and the source removed after; on any failure the source stays where it
-// was and nothing stands at the destination.
-void sposta(const QString &da, const QString &a)
-{
-    const QByteArray origine = QFile::encodeName(da);
-    const QByteArray destinazione = QFile::encodeName(a);
-    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
-                    RENAME_NOREPLACE) == 0)
-        return;
-    if (errno == EEXIST)
-        throw ErroreDb(FileGiaEsistente, QStringLiteral("File già esistente: ") + a);
-    if (errno != EXDEV)
-        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
-
-    const QFileInfo info(a);
-    const QString temporaneo = info.path() + QStringLiteral("/.") + info.fileName() +
-                               QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
-    QFile::remove(temporaneo);
-    const QByteArray temp = QFile::encodeName(temporaneo);
-    if (!QFile::copy(da, temporaneo) || !sincronizza(temporaneo) ||
-        ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, destinazione.constData(),
-                    RENAME_NOREPLACE) != 0) {
-        QFile::remove(temporaneo);
-        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
-    }
-    if (!QFile::remove(da)) {
-        QFile::remove(a);
-        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, da);
-    }
 }
 
 class CursoreAttesa {
@@ -143,7 +100,8 @@ void CompattaSulPosto(const QString &percorso, const QString &cartellaLavoro)
     const QString compatto = cartellaLavoro + QLatin1Char('/') + FileCompatto;
     const QString vecchio = cartellaLavoro + QLatin1Char('/') + FileVecchio;
     if (QFileInfo::exists(vecchio) || QFileInfo(vecchio).isSymLink())
-        throw ErroreDb(FileGiaEsistente, QStringLiteral("File già esistente: ") + vecchio);
+        throw ErroreDb(NumeroErrore::FileGiaEsistente,
+                       QStringLiteral("File già esistente: ") + vecchio);
 
     const Impronta prima = impronta(percorso);
     passo(PassoCompattazione::Compatta);
@@ -170,14 +128,14 @@ void CompattaSulPosto(const QString &percorso, const QString &cartellaLavoro)
     passo(PassoCompattazione::SpostaOriginale);
     if (!(impronta(percorso) == prima))
         throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
-    sposta(percorso, vecchio);
+    SpostaSenzaSostituire(percorso, vecchio);
     archivioAlPosto = false;
     try {
         passo(PassoCompattazione::MettiCompattato);
-        sposta(compatto, percorso);
+        SpostaSenzaSostituire(compatto, percorso);
     } catch (const ErroreDb &) {
         try {
-            sposta(vecchio, percorso);
+            SpostaSenzaSostituire(vecchio, percorso);
         } catch (const ErroreDb &) {
             // Both copies stay where they are, and the user is told where the archive is.
             throw ErroreDb::di(NumeroErrore::ErroreDiscoORete,

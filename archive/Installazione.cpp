@@ -1,5 +1,7 @@
 #include "Installazione.h"
 
+#include "shared/FileSicuri.h"
+
 #include "shared/Backup.h"
 #include "shared/FileIni.h"
 #include "shared/Module1.h"
@@ -20,25 +22,11 @@ namespace {
 
 constexpr int PercorsoNonTrovato = 76;
 constexpr int AccessoPercorsoNegato = 75;
-constexpr int FileGiaEsistente = 58;
 
 QString documenti()
 {
     const QString cartella = PercorsoSpeciale(nullptr, QStringLiteral("CartellaDocumenti"));
     return cartella.isEmpty() ? QDir::homePath() : cartella;
-}
-
-// Renames without ever replacing a file that stands at the destination.
-void rinominaSenzaSostituire(const QString &da, const QString &a)
-{
-    const QByteArray origine = QFile::encodeName(da);
-    const QByteArray destinazione = QFile::encodeName(a);
-    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
-                    RENAME_NOREPLACE) == 0)
-        return;
-    if (errno == EEXIST)
-        throw ErroreDb(FileGiaEsistente, QStringLiteral("File già esistente: ") + a);
-    throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
 }
 
 } // namespace
@@ -155,7 +143,7 @@ EsitoSpostamento SpostaArchivioVecchio(const QString &cartellaEseguibile,
     db::copiaArchivio(archivioVecchio, archivioNuovo, true);
     const QString spostato =
         QFileInfo(archivioVecchio).absolutePath() + QLatin1Char('/') + NomeArchivioSpostato(quando);
-    rinominaSenzaSostituire(archivioVecchio, spostato);
+    SpostaSenzaSostituire(archivioVecchio, spostato);
     ScriviRigaUnica(percorsoTxt, QString());
     return EsitoSpostamento::Eseguito;
 }

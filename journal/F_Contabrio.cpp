@@ -58,14 +58,6 @@ QComboBox *casellaElenco(QWidget &genitore, const QString &nome, int sinistra, i
     return c;
 }
 
-QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &didascalia)
-{
-    auto *p = new QPushButton(didascalia, &genitore);
-    nomina(*p, nome, didascalia);
-    p->setAutoDefault(false);
-    return p;
-}
-
 } // namespace
 
 F_Contabrio::F_Contabrio(QWidget *genitore)

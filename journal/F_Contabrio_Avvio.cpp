@@ -43,15 +43,11 @@ QPointer<F_Contabrio> &finestraCaricata()
     return finestra;
 }
 
-QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &didascalia,
-                      const QString &suggerimento, const QRect &posto)
+QPushButton *pulsanteConSuggerimento(QWidget &genitore, const QString &nome,
+                                     const QString &didascalia, const QString &suggerimento,
+                                     const QRect &posto)
 {
-    auto *p = new QPushButton(didascalia, &genitore);
-    nomina(*p, nome, didascalia);
-    impostaSuggerimento(*p, suggerimento);
-    p->setAutoDefault(false);
-    p->setGeometry(posto);
-    return p;
+    return pulsante(genitore, nome, didascalia, posto, suggerimento);
 }
 
 // A locked caption box over an option group.
@@ -133,10 +129,10 @@ bool finestraDiMessaggio(const QWindow &finestra)
 void F_Contabrio::costruisciComandi()
 {
     // Top bar, right, under the chart and export buttons.
-    m_pParametri =
-        pulsante(*m_areaFiltri, QStringLiteral("PParametri"), QStringLiteral("Parametri"),
-                 QStringLiteral("PARAMETRI DI FUNZIONAMENTO"), inTwip(11940, 930, 1650, 600));
-    m_pConfigurazione = pulsante(
+    m_pParametri = pulsanteConSuggerimento(
+        *m_areaFiltri, QStringLiteral("PParametri"), QStringLiteral("Parametri"),
+        QStringLiteral("PARAMETRI DI FUNZIONAMENTO"), inTwip(11940, 930, 1650, 600));
+    m_pConfigurazione = pulsanteConSuggerimento(
         *m_areaFiltri, QStringLiteral("PConfigurazione"), QStringLiteral("Config."),
         QStringLiteral("CONFIGURAZIONE AZIENDA E PARAMETRI STAMPA"), inTwip(13650, 930, 1650, 600));
 
@@ -144,11 +140,12 @@ void F_Contabrio::costruisciComandi()
     costruisciOpzioniStampa(*m_barraInferiore);
 
     // Lower bar, right end.
-    m_disconnetti =
-        pulsante(*m_barraInferiore, QStringLiteral("Disconnetti"), QStringLiteral("Disconnetti"),
-                 QStringLiteral("DISCONNETTI PER CAMBIARE ARCHIVIO"), inTwip(12360, 60, 1395, 600));
-    m_fine = pulsante(*m_barraInferiore, QStringLiteral("Fine"), QStringLiteral("Fine"),
-                      QStringLiteral("FINE SESSIONE"), inTwip(13800, 60, 1395, 600));
+    m_disconnetti = pulsanteConSuggerimento(
+        *m_barraInferiore, QStringLiteral("Disconnetti"), QStringLiteral("Disconnetti"),
+        QStringLiteral("DISCONNETTI PER CAMBIARE ARCHIVIO"), inTwip(12360, 60, 1395, 600));
+    m_fine =
+        pulsanteConSuggerimento(*m_barraInferiore, QStringLiteral("Fine"), QStringLiteral("Fine"),
+                                QStringLiteral("FINE SESSIONE"), inTwip(13800, 60, 1395, 600));
 
     costruisciCorniceGrafico(*centralWidget());
 

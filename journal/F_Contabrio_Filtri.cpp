@@ -115,16 +115,6 @@ QComboBox *elencoRicerca(QWidget &genitore, const QString &nome, const QRect &po
     return c;
 }
 
-QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &didascalia,
-                      const QRect &posto)
-{
-    auto *p = new QPushButton(didascalia, &genitore);
-    nomina(*p, nome, didascalia);
-    p->setAutoDefault(false);
-    p->setGeometry(posto);
-    return p;
-}
-
 QPushButton *pulsanteCancella(QWidget &genitore, const QString &nome, const QRect &posto)
 {
     auto *p = pulsante(genitore, nome, QStringLiteral("C"), posto);

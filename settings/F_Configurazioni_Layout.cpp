@@ -45,16 +45,6 @@ QLabel *etichetta(QWidget &genitore, const QString &nome, const QString &testo, 
     return e;
 }
 
-QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &didascalia,
-                      const QRect &posto)
-{
-    auto *p = new QPushButton(didascalia, &genitore);
-    nomina(*p, nome, didascalia);
-    p->setAutoDefault(false);
-    p->setGeometry(posto);
-    return p;
-}
-
 QCheckBox *casellaDiControllo(QWidget &genitore, const QString &nome, const QString &didascalia,
                               const QRect &posto)
 {

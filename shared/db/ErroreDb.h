@@ -11,6 +11,7 @@ namespace NumeroErrore {
 inline constexpr int OggettoNonImpostato = 91; // a handle whose open was skipped
 inline constexpr int UsoNonValidoDiNull = 94;
 inline constexpr int Overflow = 6;
+inline constexpr int FileGiaEsistente = 58;
 inline constexpr int TipoNonCorrispondente = 13;
 inline constexpr int UpdateSenzaModifica = 3020;
 inline constexpr int NessunRecordCorrente = 3021;

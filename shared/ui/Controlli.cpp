@@ -1,6 +1,7 @@
 #include "Controlli.h"
 
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 void nomina(QWidget &controllo, const QString &nome, const QString &didascalia)
@@ -38,4 +39,17 @@ QFont arial(qreal punti, bool grassetto)
     font.setPointSizeF(punti);
     font.setBold(grassetto);
     return font;
+}
+
+QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &didascalia,
+                      const QRect &posto, const QString &suggerimento)
+{
+    auto *p = new QPushButton(didascalia, &genitore);
+    nomina(*p, nome, didascalia);
+    p->setAutoDefault(false);
+    if (!posto.isNull())
+        p->setGeometry(posto);
+    if (!suggerimento.isEmpty())
+        impostaSuggerimento(*p, suggerimento);
+    return p;
 }

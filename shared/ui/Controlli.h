@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QString>
 
+class QPushButton;
 class QWidget;
 
 // The conventions every control of the program's windows follows.
@@ -22,3 +24,8 @@ void impostaSfondo(QWidget &controllo, const QColor &colore);
 void impostaColoreTesto(QWidget &controllo, const QColor &colore);
 
 QFont arial(qreal punti, bool grassetto = false);
+
+// A push button with its caption, place and tooltip. It never presses itself on Enter: Enter
+// moves along the windows' fields.
+QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &didascalia,
+                      const QRect &posto = {}, const QString &suggerimento = {});

@@ -1,0 +1,51 @@
+#include "FileSicuri.h"
+
+#include "db/ErroreDb.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+bool SincronizzaFile(const QString &percorso)
+{
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool fatto = ::fsync(fd) == 0;
+    ::close(fd);
+    return fatto;
+}
+
+void SpostaSenzaSostituire(const QString &da, const QString &a)
+{
+    const QByteArray origine = QFile::encodeName(da);
+    const QByteArray destinazione = QFile::encodeName(a);
+    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
+                    RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EEXIST)
+        throw ErroreDb(NumeroErrore::FileGiaEsistente, QStringLiteral("File già esistente: ") + a);
+    if (errno != EXDEV)
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
+
+    const QFileInfo info(a);
+    const QString temporaneo = info.path() + QStringLiteral("/.") + info.fileName() +
+                               QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    QFile::remove(temporaneo);
+    const QByteArray temp = QFile::encodeName(temporaneo);
+    if (!QFile::copy(da, temporaneo) || !SincronizzaFile(temporaneo) ||
+        ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, destinazione.constData(),
+                    RENAME_NOREPLACE) != 0) {
+        QFile::remove(temporaneo);
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
+    }
+    if (!QFile::remove(da)) {
+        QFile::remove(a);
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, da);
+    }
+}
