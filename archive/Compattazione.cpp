@@ -103,9 +103,17 @@ void CompattaSulPosto(const QString &percorso, const QString &cartellaLavoro)
         throw ErroreDb(NumeroErrore::FileGiaEsistente,
                        QStringLiteral("File già esistente: ") + vecchio);
 
+    // Nobody may open the archive from the compaction until it is exchanged: the lock is held
+    // from here to the end.
+    db::BloccoArchivio blocco;
+    if (blocco.prendi(percorso, db::BloccoArchivio::Modo::Esclusivo) !=
+        db::BloccoArchivio::Esito::Preso) {
+        impronta(percorso); // a missing archive says so, not "in use"
+        throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
+    }
     const Impronta prima = impronta(percorso);
     passo(PassoCompattazione::Compatta);
-    db::compattaArchivio(percorso, compatto); // refuses an existing "compatto.mdb"
+    db::compattaArchivioGiaBloccato(percorso, compatto); // refuses an existing "compatto.mdb"
 
     // From here "compatto.mdb" is ours; it goes whenever the archive stands at its path.
     bool archivioAlPosto = true;
@@ -119,12 +127,6 @@ void CompattaSulPosto(const QString &percorso, const QString &cartellaLavoro)
         }
     } rimuovi{compatto, archivioAlPosto};
 
-    // Nobody may open the archive while it is exchanged, and nobody may have written it since
-    // the engine let it go.
-    db::BloccoArchivio blocco;
-    if (blocco.prendi(percorso, db::BloccoArchivio::Modo::Esclusivo) ==
-        db::BloccoArchivio::Esito::Occupato)
-        throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
     passo(PassoCompattazione::SpostaOriginale);
     if (!(impronta(percorso) == prima))
         throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);

@@ -605,11 +605,19 @@ void verificaDestinazione(const QString &destinazione, bool sovrascrivi)
 
 void compattaArchivio(const QString &sorgente, const QString &destinazione)
 {
+    BloccoArchivio esclusivo;
+    if (esclusivo.prendi(sorgente, BloccoArchivio::Modo::Esclusivo) !=
+        BloccoArchivio::Esito::Preso) {
+        verificaArchivio(sorgente); // a missing or foreign file says so, not "in use"
+        throw ErroreDb::di(NumeroErrore::ArchivioInUso, sorgente);
+    }
+    compattaArchivioGiaBloccato(sorgente, destinazione);
+}
+
+void compattaArchivioGiaBloccato(const QString &sorgente, const QString &destinazione)
+{
     verificaArchivio(sorgente);
     verificaDestinazione(destinazione, false);
-    BloccoArchivio esclusivo;
-    if (esclusivo.prendi(sorgente, BloccoArchivio::Modo::Esclusivo) != BloccoArchivio::Esito::Preso)
-        throw ErroreDb::di(NumeroErrore::ArchivioInUso, sorgente);
     ConnessionePtr c = apriSqlite(sorgente, SQLITE_OPEN_READWRITE);
     const QString temporaneo = nomeTemporaneo(destinazione);
     QFile::remove(temporaneo);

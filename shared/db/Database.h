@@ -71,6 +71,9 @@ private:
 // Compacts an archive into a new file. 3196 while anyone holds the source open; 3204 when the
 // destination exists. The destination appears whole or not at all.
 void compattaArchivio(const QString &sorgente, const QString &destinazione);
+// The same, for a caller that already holds the source's exclusive lock (BloccoArchivio) and
+// keeps it past the compaction, so nobody can write the source in between.
+void compattaArchivioGiaBloccato(const QString &sorgente, const QString &destinazione);
 
 // A consistent copy of an archive that others may be writing, taken through SQLite's backup
 // interface. With sovrascrivi the copy replaces an existing destination, only once complete.

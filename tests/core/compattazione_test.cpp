@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int AttesaMassimaMs = 30000;
@@ -139,6 +141,22 @@ TEST_F(Compattazione, ArchiveWrittenSinceTheCompactionIsNotReplaced)
     EXPECT_EQ(numero([&] { CompattaSulPosto(percorso, lavoro); }), 3196);
     EXPECT_EQ(leggiFile(percorso), prima);
     EXPECT_EQ(fileDiLavoro(), QStringList());
+}
+
+TEST_F(Compattazione, NobodyOpensTheArchiveFromTheCompactionToTheExchange)
+{
+    std::vector<int> apertureRifiutate;
+    ::Compattazione::impostaGuasto([&](PassoCompattazione passo) {
+        if (passo == PassoCompattazione::EliminaVecchio)
+            return;
+        apertureRifiutate.push_back(numero([&] { db::Database::apri(percorso); }));
+    });
+    CompattaSulPosto(percorso, lavoro);
+    ::Compattazione::impostaGuasto({});
+    // Held exclusively while compacted and while moved aside; then, for the moment between the
+    // two moves, there is no archive at its path to open at all.
+    EXPECT_EQ(apertureRifiutate, (std::vector<int>{3356, 3356, 3024}));
+    EXPECT_EQ(db::Database::apri(percorso).verificaIntegrita(), QStringLiteral("ok"));
 }
 
 class GuastoAlPasso : public Compattazione,
