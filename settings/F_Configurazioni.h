@@ -6,6 +6,10 @@
 #include <QHash>
 #include <QWidget>
 
+#include "shared/db/ErroreDb.h"
+
+#include <optional>
+
 #include <functional>
 
 class QCheckBox;
@@ -70,6 +74,8 @@ protected:
 
 private:
     static bool caricamentoPerCreazioneInCorso();
+    // Set when the load could not read the record: the save then refuses to write blanks.
+    std::optional<ErroreDb> m_recordIlleggibile;
     F_Configurazioni();
     void Form_Load();
 

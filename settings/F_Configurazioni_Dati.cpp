@@ -161,6 +161,10 @@ void F_Configurazioni::caricaRecord()
     }
     if (letta.fermata && !caricamentoPerCreazioneInCorso())
         MsgBox(ErroreCreazione, Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
+    m_recordIlleggibile = letta.illeggibile;
+    if (m_recordIlleggibile)
+        MsgBox(m_recordIlleggibile->descrizione(), Messaggi::Pulsanti::OK,
+               Messaggi::Icona::Critico);
 }
 
 void F_Configurazioni::mostraValore(const QString &colonna, const QVariant &valore)
@@ -210,6 +214,12 @@ ValoriConfigurazione F_Configurazioni::valoriDaSalvare() const
 
 void F_Configurazioni::Command4_Click()
 {
+    // The form never held the stored record: saving it would write blanks over it.
+    if (m_recordIlleggibile) {
+        MsgBox(m_recordIlleggibile->descrizione(), Messaggi::Pulsanti::OK,
+               Messaggi::Icona::Critico);
+        return;
+    }
     std::optional<ErroreDb> errore;
     {
         // Events run while the logo is stored: no second save or close meanwhile.

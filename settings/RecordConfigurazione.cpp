@@ -37,11 +37,13 @@ public:
             if (e.numero() == NumeroErrore::FileNonTrovato ||
                 e.numero() == NumeroErrore::TabellaNonTrovata)
                 fermata = e;
+            saltato = e;
             return false;
         }
     }
 
     std::optional<ErroreDb> fermata;
+    std::optional<ErroreDb> saltato; // the last step passed over
 };
 
 // Puts the logo's bytes in the field through the work file "tmp.bin", left on disk afterwards.
@@ -116,13 +118,19 @@ ConfigurazioneLetta LeggiConfigurazione(const QString &percorsoArchivio)
     PassiCaricamento passo;
     db::Database archivio;
     db::Recordset rs;
-    passo([&] { archivio = db::Database::apri(percorsoArchivio); });
-    passo([&] { rs = archivio.apriTabella(Tabella, {}, {}, OrdineRighe); });
+    // A step that leaves the whole record unread (the archive held by another copy, a lock that
+    // outlasted the repeats) is told: the form would otherwise show blanks that a save stores.
+    const auto passoDelRecord = [&](auto &&azione) {
+        if (!passo(azione) && !passo.fermata && !letta.illeggibile)
+            letta.illeggibile = passo.saltato;
+    };
+    passoDelRecord([&] { archivio = db::Database::apri(percorsoArchivio); });
+    passoDelRecord([&] { rs = archivio.apriTabella(Tabella, {}, {}, OrdineRighe); });
     // A table without rows is read as a new row that is never stored: nothing to put anywhere.
     bool conRiga = false;
-    passo([&] { conRiga = !rs.vuoto(); });
+    passoDelRecord([&] { conRiga = !rs.vuoto(); });
     if (conRiga) {
-        passo([&] { rs.muoviPrimo(); });
+        passoDelRecord([&] { rs.muoviPrimo(); });
         for (const auto &colonna : ColonneConfigurazione()) {
             passo([&] {
                 const QVariant valore = rs.campo(colonna.nome);

@@ -37,6 +37,7 @@ struct ConfigurazioneLetta {
     ValoriConfigurazione valori;     // the columns read, in read order; a Null one is left out
     QString fileLogo;                // the file holding the stored logo's bytes; "" without a row
     std::optional<ErroreDb> fermata; // 3024 or 3078: the load stopped there
+    std::optional<ErroreDb> illeggibile; // the record could not be read at all
 };
 
 // The load's own error handling: a missing archive or table stops it (what was read so far is

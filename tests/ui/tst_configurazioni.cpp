@@ -8,6 +8,7 @@
 #include "shared/Password.h"
 #include "shared/Percorsi.h"
 #include "shared/PoliticaErrori.h"
+#include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
@@ -405,6 +406,26 @@ private slots:
         QCOMPARE(m_messaggi->ultimo.icona, Messaggi::Icona::Critico);
         QVERIFY(F_Configurazioni::caricata());
         QCOMPARE(mostrato(QStringLiteral("PercorsoBackup")), CartellaBackupPredefinita());
+    }
+
+    void unRecordIlleggibileNonVieneSovrascrittoDaUnSalvataggio()
+    {
+        // Another copy holds the archive exclusively (a compaction): the record cannot be read.
+        db::BloccoArchivio compattazione;
+        QCOMPARE(compattazione.prendi(PercorsoArchivio, db::BloccoArchivio::Modo::Esclusivo),
+                 db::BloccoArchivio::Esito::Preso);
+        AccessoConsentito = true;
+        SegnaAccessoVerificato();
+        F_Configurazioni &f = finestra();
+        QCOMPARE(m_messaggi->mostrati.size(), 1);
+        QCOMPARE(m_messaggi->ultimo.icona, Messaggi::Icona::Critico);
+        compattazione.rilascia();
+
+        const QVariant prima = memorizzato(QStringLiteral("RagSociale"));
+        f.Command4_Click();
+        QCOMPARE(m_messaggi->mostrati.size(), 2);
+        QVERIFY(!m_messaggi->mostrati.contains(QStringLiteral("REGISTRAZIONE EFFETTUATA")));
+        QCOMPARE(memorizzato(QStringLiteral("RagSociale")), prima);
     }
 
     // Saving.
