@@ -1,6 +1,7 @@
 #include "Installazione.h"
 
 #include "shared/FileSicuri.h"
+#include "shared/db/BloccoArchivio.h"
 
 #include "shared/Backup.h"
 #include "shared/FileIni.h"
@@ -138,9 +139,20 @@ EsitoSpostamento SpostaArchivioVecchio(const QString &cartellaEseguibile,
     if (!VerificaArchivioVuoto(archivioNuovo))
         return EsitoSpostamento::NonNecessario;
 
+    // Both archives are held exclusively from the copy to the move: no other copy of the
+    // program writes into a file that is being replaced or moved away. Held elsewhere, the move
+    // waits for another start.
+    db::BloccoArchivio bloccoVecchio, bloccoNuovo;
+    if (bloccoVecchio.prendi(archivioVecchio, db::BloccoArchivio::Modo::Esclusivo) ==
+            db::BloccoArchivio::Esito::Occupato ||
+        (QFileInfo::exists(archivioNuovo) &&
+         bloccoNuovo.prendi(archivioNuovo, db::BloccoArchivio::Modo::Esclusivo) ==
+             db::BloccoArchivio::Esito::Occupato))
+        return EsitoSpostamento::NonNecessario;
+
     QDir().mkpath(QFileInfo(archivioNuovo).absolutePath());
     // Replaces the empty archive only once the copy is whole.
-    db::copiaArchivio(archivioVecchio, archivioNuovo, true);
+    db::copiaArchivioGiaBloccato(archivioVecchio, archivioNuovo, true);
     const QString spostato =
         QFileInfo(archivioVecchio).absolutePath() + QLatin1Char('/') + NomeArchivioSpostato(quando);
     SpostaSenzaSostituire(archivioVecchio, spostato);

@@ -634,8 +634,15 @@ void compattaArchivioGiaBloccato(const QString &sorgente, const QString &destina
 void copiaArchivio(const QString &sorgente, const QString &destinazione, bool sovrascrivi)
 {
     verificaArchivio(sorgente);
-    verificaDestinazione(destinazione, sovrascrivi);
     BloccoArchivio blocco = bloccoCondiviso(sorgente);
+    copiaArchivioGiaBloccato(sorgente, destinazione, sovrascrivi);
+}
+
+void copiaArchivioGiaBloccato(const QString &sorgente, const QString &destinazione,
+                              bool sovrascrivi)
+{
+    verificaArchivio(sorgente);
+    verificaDestinazione(destinazione, sovrascrivi);
     ConnessionePtr da = apriSqlite(sorgente, SQLITE_OPEN_READONLY);
     const QString temporaneo = nomeTemporaneo(destinazione);
     QFile::remove(temporaneo);

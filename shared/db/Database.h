@@ -78,6 +78,9 @@ void compattaArchivioGiaBloccato(const QString &sorgente, const QString &destina
 // A consistent copy of an archive that others may be writing, taken through SQLite's backup
 // interface. With sovrascrivi the copy replaces an existing destination, only once complete.
 void copiaArchivio(const QString &sorgente, const QString &destinazione, bool sovrascrivi);
+// The same, for a caller that already holds the source's lock (BloccoArchivio).
+void copiaArchivioGiaBloccato(const QString &sorgente, const QString &destinazione,
+                              bool sovrascrivi);
 
 // Closes every archive this process holds open (used when the program ends at once).
 void chiudiTuttiGliArchivi();

@@ -190,6 +190,23 @@ TEST_F(Migrazione, OldArchiveReplacesAnEmptyNewOne)
     EXPECT_EQ(leggiFile(percorsoTxt()), QByteArray("\n"));
 }
 
+TEST_F(Migrazione, AnArchiveInUseByAnotherCopyWaitsForAnotherStart)
+{
+    creaArchivioCompleto(nuovo);
+    ScriviRigaUnica(percorsoTxt(), vecchio);
+    for (const QString &inUso : {vecchio, nuovo}) {
+        SCOPED_TRACE(inUso.toStdString());
+        const QByteArray primaVecchio = leggiFile(vecchio);
+        const QByteArray primaNuovo = leggiFile(nuovo);
+        db::Database altraCopia = db::Database::apri(inUso);
+        EXPECT_EQ(sposta(), EsitoSpostamento::NonNecessario);
+        EXPECT_EQ(leggiFile(vecchio), primaVecchio);
+        EXPECT_EQ(leggiFile(nuovo), primaNuovo);
+        EXPECT_FALSE(QFileInfo::exists(spostato()));
+    }
+    EXPECT_EQ(sposta(), EsitoSpostamento::Eseguito);
+}
+
 TEST_F(Migrazione, MissingNewArchiveDoesNotStopTheMove)
 {
     QDir(QFileInfo(nuovo).path()).removeRecursively();
