@@ -173,10 +173,12 @@ std::optional<ErroreDb> SalvaConfigurazione(const QString &percorsoArchivio,
             return esegui.ultimoSaltato();
     }
     if (!logo.isEmpty()) {
+        // A logo that cannot be stored whole stops the save before anything is written: a
+        // half-stored picture is never saved, and the user is not told it was.
         try {
             memorizzaLogo(rs, logo);
-        } catch (const ErroreDb &) {
-            // A logo that cannot be stored leaves the stored one as it was; the rest is saved.
+        } catch (const ErroreDb &e) {
+            return e;
         }
     }
     if (!esegui([&] { rs.aggiorna(); }))

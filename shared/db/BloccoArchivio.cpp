@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -38,7 +39,11 @@ BloccoArchivio::Esito BloccoArchivio::prendi(const QString &percorsoArchivio, Mo
 {
     rilascia();
     const QByteArray sidecar = percorsoSidecar(percorsoArchivio).toLocal8Bit();
-    int fd = ::open(sidecar.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = ::open(sidecar.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        ::fchmod(fd, 0666); // every user of the archive must be able to lock it, whatever umask
+    else
+        fd = ::open(sidecar.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && modo == Modo::Condiviso)
         fd = ::open(sidecar.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

@@ -66,8 +66,9 @@ QString verificaArchivio(const QString &percorso)
     const bool conInfo = ::fstat(fd, &info) == 0;
     ::close(fd);
     if (letti < 0)
-        throw ErroreDb::di(
-            e == EISDIR ? NumeroErrore::AperturaNegata : NumeroErrore::ErroreDiscoORete, percorso);
+        throw ErroreDb::di(e == EISDIR ? NumeroErrore::FormatoNonRiconosciuto
+                                       : NumeroErrore::ErroreDiscoORete,
+                           percorso);
     static const char firma[] = "SQLite format 3";
     const auto intero = [&](int da) {
         return (quint32(intestazione[da]) << 24) | (quint32(intestazione[da + 1]) << 16) |
@@ -79,10 +80,15 @@ QString verificaArchivio(const QString &percorso)
         throw ErroreDb::di(NumeroErrore::FormatoNonRiconosciuto, percorso);
     if (!conInfo)
         return {};
-    return QStringLiteral("%1:%2:%3")
+    // Size and modification time too: a file put in place of another may reuse its inode and
+    // carry the same cookie (copies made through the backup interface all do).
+    return QStringLiteral("%1:%2:%3:%4:%5.%6")
         .arg(quint64(info.st_dev))
         .arg(quint64(info.st_ino))
-        .arg(intero(40));
+        .arg(intero(40))
+        .arg(qint64(info.st_size))
+        .arg(qint64(info.st_mtim.tv_sec))
+        .arg(qint64(info.st_mtim.tv_nsec));
 }
 
 ConnessionePtr apriSqlite(const QString &percorso, int flag)
@@ -478,12 +484,14 @@ void Database::aggiungiCampo(const QString &tabella, const DefinizioneCampo &cam
     Connessione &c = connessione();
     sqlite3 *h = c.handle();
     c.dimenticaDefinizione(tabella);
+    // Checked inside the write transaction: a copy changing the same table at the same moment
+    // waits, and its change is seen here.
+    TransazioneScrittura t(h);
     const DefinizioneTabella def = leggiDefinizione(h, tabella);
     if (def.campo(campo.nome))
         throw ErroreDb::di(NumeroErrore::CampoDuplicato, campo.nome);
     if (campo.contatore)
         throw ErroreDb::di(NumeroErrore::OperazioneNonSupportata, campo.nome);
-    TransazioneScrittura t(h);
     eseguiSql(h, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                      .arg(identificatore(def.nome), dichiarazioneColonna(campo)));
     t.conferma();
@@ -494,6 +502,7 @@ void Database::aggiungiIndice(const QString &tabella, const DefinizioneIndice &i
     Connessione &c = connessione();
     sqlite3 *h = c.handle();
     c.dimenticaDefinizione(tabella);
+    TransazioneScrittura t(h); // the checks see what a copy changing the table at once did
     const DefinizioneTabella def = leggiDefinizione(h, tabella);
     if (def.indice(indice.nome))
         throw ErroreDb::di(NumeroErrore::IndiceEsistente, indice.nome);
@@ -515,7 +524,6 @@ void Database::aggiungiIndice(const QString &tabella, const DefinizioneIndice &i
             .arg(indice.univoco || indice.primario ? QStringLiteral("UNIQUE ") : QString(),
                  identificatore(memorizzato), identificatore(def.nome), identificatore(campo->nome),
                  suContatore ? QStringLiteral(" WHERE 0") : QString());
-    TransazioneScrittura t(h);
     eseguiSql(h, sql);
     t.conferma();
 }

@@ -704,6 +704,25 @@ private slots:
         QCOMPARE(logoMemorizzato(), bitmap);
     }
 
+    void unLogoNonMemorizzabileNonDaLaConferma()
+    {
+        scegliImmagine(bitmapDiDimensione(5000), QStringLiteral("logo.bmp"));
+        imposta(QStringLiteral("RagSociale"), QStringLiteral("Mai scritta"));
+        // A file where the work folder must be: the picture cannot go through its work file.
+        const QString lavoro = CartellaLavoro();
+        QVERIFY(QDir(lavoro).removeRecursively());
+        scriviFile(lavoro, "non una cartella");
+        m_messaggi->mostrati.clear();
+        salva();
+        QFile::remove(lavoro);
+        QCOMPARE(m_messaggi->mostrati.size(), 1);
+        QVERIFY(m_messaggi->mostrati.first() != QStringLiteral("REGISTRAZIONE EFFETTUATA"));
+        QVERIFY(logoMemorizzato().isEmpty());
+        QVERIFY(memorizzato(QStringLiteral("RagSociale")).toString() !=
+                QStringLiteral("Mai scritta"));
+        QCOMPARE(mostrato(QStringLiteral("RagSociale")), QStringLiteral("Mai scritta"));
+    }
+
     void unaFotoJpegVieneMemorizzataComeBitmap()
     {
         if (!QImageWriter::supportedImageFormats().contains("jpeg"))
