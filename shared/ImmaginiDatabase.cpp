@@ -53,7 +53,10 @@ QString LeggiCampoSuFile(db::Recordset &rs, const QString &campo)
 {
     if (rs.eof())
         return {};
-    QFile file(QDir(CartellaLavoro()).filePath(QStringLiteral("img_temp.bin")));
+    const QString cartella = CartellaLavoro();
+    if (cartella.isEmpty()) // never a file in whatever folder the program was started from
+        throw ErroreDb::di(NumeroErrore::PercorsoNonValido, QStringLiteral("img_temp.bin"));
+    QFile file(QDir(cartella).filePath(QStringLiteral("img_temp.bin")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw erroreFile(file);
     const qint64 dimensione = rs.dimensioneCampo(campo);
