@@ -42,7 +42,12 @@ std::set<Connessione *> &connessioniAperte()
 // the file: a file of any other kind is refused and left exactly as it was. Answers the identity
 // of the archive's schema: the file, and the schema cookie SQLite changes with every change of
 // the tables, so table definitions read once can be shared by later opens of the same schema.
-QString verificaArchivio(const QString &percorso)
+struct Intestazione {
+    QString identitaSchema;
+    bool wal = false; // another tool switched the archive to write-ahead logging
+};
+
+Intestazione verificaArchivio(const QString &percorso)
 {
     if (percorso.isEmpty())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
@@ -78,17 +83,20 @@ QString verificaArchivio(const QString &percorso)
     if (letti < ssize_t(sizeof intestazione) ||
         std::memcmp(intestazione, firma, sizeof firma) != 0 || id() != quint32(IdApplicazione))
         throw ErroreDb::di(NumeroErrore::FormatoNonRiconosciuto, percorso);
+    // Bytes 18 and 19 are 2 in a write-ahead-log database, 1 with a rollback journal.
+    const bool wal = intestazione[18] == 2 || intestazione[19] == 2;
     if (!conInfo)
-        return {};
+        return {{}, wal};
     // Size and modification time too: a file put in place of another may reuse its inode and
     // carry the same cookie (copies made through the backup interface all do).
-    return QStringLiteral("%1:%2:%3:%4:%5.%6")
-        .arg(quint64(info.st_dev))
-        .arg(quint64(info.st_ino))
-        .arg(intero(40))
-        .arg(qint64(info.st_size))
-        .arg(qint64(info.st_mtim.tv_sec))
-        .arg(qint64(info.st_mtim.tv_nsec));
+    return {QStringLiteral("%1:%2:%3:%4:%5.%6")
+                .arg(quint64(info.st_dev))
+                .arg(quint64(info.st_ino))
+                .arg(intero(40))
+                .arg(qint64(info.st_size))
+                .arg(qint64(info.st_mtim.tv_sec))
+                .arg(qint64(info.st_mtim.tv_nsec)),
+            wal};
 }
 
 ConnessionePtr apriSqlite(const QString &percorso, int flag)
@@ -294,11 +302,15 @@ Database::Database(std::shared_ptr<Connessione> c)
 
 Database Database::apri(const QString &percorso)
 {
-    const QString identita = verificaArchivio(percorso);
+    const Intestazione intestazione = verificaArchivio(percorso);
     BloccoArchivio blocco = bloccoCondiviso(percorso);
     ConnessionePtr sqlite = apriSqlite(percorso, SQLITE_OPEN_READWRITE);
+    // Archives may sit on a network share, where a write-ahead log is not safe: back to the
+    // rollback journal the program always uses.
+    if (intestazione.wal)
+        eseguiSql(sqlite.get(), QStringLiteral("PRAGMA journal_mode = DELETE"));
     auto c = nuovaConnessione(percorso, std::move(sqlite), std::move(blocco));
-    c->identitaSchema = identita;
+    c->identitaSchema = intestazione.identitaSchema;
     return Database(std::move(c));
 }
 

@@ -1,8 +1,11 @@
 #include "archive/SchemaArchivio.h"
 #include "shared/db/Database.h"
+#include "shared/db/Sqlite.h"
 #include "support/ArchivioTemporaneo.h"
 
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using db::Database;
@@ -197,6 +200,29 @@ TEST_F(Motore, ASchemaChangedByAnotherConnectionIsSeenAtTheNextOpen)
     EXPECT_TRUE(stesso.apriTabella(QStringLiteral("TabellaVersione"))
                     .nomiCampi()
                     .contains(QStringLiteral("Altra")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Motore, AnArchiveSwitchedToAWriteAheadLogGoesBackToTheRollbackJournal)
+{
+    {
+        sqlite3 *grezza = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(percorso).constData(), &grezza), SQLITE_OK);
+        db::ConnessionePtr altroStrumento(grezza);
+        ASSERT_EQ(sqlite3_exec(grezza, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    Database archivio = Database::apri(percorso);
+    aggiungiMovimento(archivio, QStringLiteral("dopo"), QStringLiteral("CASSA"), 1);
+    EXPECT_EQ(archivio.apriRecordset(QStringLiteral("PRAGMA journal_mode"))
+                  .campo(QStringLiteral("journal_mode"))
+                  .toString(),
+              QStringLiteral("delete"));
+    archivio.chiudi();
+    EXPECT_FALSE(QFileInfo::exists(percorso + QStringLiteral("-wal")));
 }
 
 } // namespace
