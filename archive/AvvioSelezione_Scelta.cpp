@@ -148,8 +148,10 @@ void AvvioSelezione::OK_Click()
     AggiornaDBPath_e_Variabili();
     MemorizzaPercorso();
     ApriChiudiImpostazioni(false);
-    F_Contabrio::mostra();
+    // Hidden first: while the journal loads (a password asked, an archive created) the list
+    // refresh must not change the archive under it.
     hide();
+    F_Contabrio::mostra();
 }
 
 void AvvioSelezione::annulla_Click()

@@ -49,6 +49,9 @@ public:
     static F_Contabrio *caricata();
     // Unloads the journal. Not for the journal's own handlers, which unload it as Disconnetti does.
     static void scarica();
+    // Whether a save or a refresh of the loaded journal is under way; the retry policy lets other
+    // handlers run meanwhile, and none of them may unload the window then.
+    static bool occupata();
 
     // "Contabrio Ver." and the program's version, with " (Net)" for an archive on the network.
     static QString TitoloFinestra(const QString &percorsoArchivio);

@@ -256,6 +256,12 @@ void F_Contabrio::scarica()
     delete finestraCaricata().data();
 }
 
+bool F_Contabrio::occupata()
+{
+    const F_Contabrio *f = finestraCaricata().data();
+    return f && (f->m_salvataggioInCorso || f->m_aggiornamentoInCorso);
+}
+
 QString F_Contabrio::TitoloFinestra(const QString &percorsoArchivio)
 {
     QString titolo = QStringLiteral("Contabrio Ver.") + VersioneProgramma;
@@ -467,6 +473,11 @@ void F_Contabrio::Fine_Click()
 
 void F_Contabrio::Disconnetti_Click()
 {
+    // Not while a save or a refresh waits on a busy archive: they still need this window.
+    if (m_salvataggioInCorso || m_aggiornamentoInCorso)
+        return;
+    // The configuration window belongs to this archive: it goes with the journal.
+    F_Configurazioni::scaricaDopo();
     // Unloaded once this click is over; the launcher shows meanwhile. Without a launcher the
     // program ends rather than run on with no window.
     m_caricata = false;

@@ -54,6 +54,9 @@ constexpr unsigned int ColoreFinestra = 0x00C8D0D4;
 
 F_Configurazioni &F_Configurazioni::istanza()
 {
+    // A window loaded on another archive shows and saves that archive's record: never reuse it.
+    if (finestraCaricata() && finestraCaricata()->m_percorsoCaricato != PercorsoArchivio)
+        scaricaDopo();
     if (finestraCaricata())
         return *finestraCaricata();
     if (inCaricamento())
@@ -106,6 +109,16 @@ void F_Configurazioni::scarica()
     delete finestraCaricata().data();
 }
 
+void F_Configurazioni::scaricaDopo()
+{
+    F_Configurazioni *f = finestraCaricata().data();
+    if (!f)
+        return;
+    f->hide();
+    finestraCaricata() = nullptr;
+    f->deleteLater();
+}
+
 void F_Configurazioni::impostaRicaricaGiornale(RicaricaGiornale ricarica)
 {
     ricaricaInstallata() = std::move(ricarica);
@@ -139,6 +152,7 @@ F_Configurazioni::F_Configurazioni()
 
 void F_Configurazioni::Form_Load()
 {
+    m_percorsoCaricato = PercorsoArchivio;
     centraFinestra(*this);
     preparaPercorsoArchivio();
     if (!AccessoGiaVerificato())
@@ -159,6 +173,15 @@ void F_Configurazioni::closeEvent(QCloseEvent *evento)
 
 void F_Configurazioni::Command1_Click()
 {
+    // The journal is waiting on a busy archive: it cannot be reloaded under its own save.
+    if (F_Contabrio::occupata())
+        return;
+    // Loaded on an archive that is no longer the chosen one: nothing of it may mark the chosen
+    // archive as verified.
+    if (m_percorsoCaricato != PercorsoArchivio) {
+        scaricaDopo();
+        return;
+    }
     CaricaConfigurazione();
     CaricaNomeStampante();
     StampanteDisponibile = CercaStampanteConfigurata();

@@ -43,6 +43,8 @@ public:
     static F_Configurazioni *caricata();
     // Unloads the window.
     static void scarica();
+    // Hides the loaded window and unloads it once the current event is over.
+    static void scaricaDopo();
 
     // What "Chiudi" runs to unload the journal window and show it loaded afresh. The default
     // one works on the program's journal window (journal/FinestraGiornale.h); tests may install
@@ -76,6 +78,8 @@ private:
     static bool caricamentoPerCreazioneInCorso();
     // Set when the load could not read the record: the save then refuses to write blanks.
     std::optional<ErroreDb> m_recordIlleggibile;
+    // The archive whose record the window loaded.
+    QString m_percorsoCaricato;
     F_Configurazioni();
     void Form_Load();
 

@@ -9,6 +9,8 @@
 #include "shared/db/Database.h"
 #include "shared/ui/F_Pass.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/BloccoScrittura.h"
+#include "support/Controlli.h"
 #include "support/MessaggiScriptati.h"
 #include "support/TerminazioneOsservata.h"
 
@@ -563,6 +565,28 @@ private slots:
         QVERIFY(giornaleNascosto);
         eliminaScaricati();
         QCOMPARE(giornaliAperti(), 0);
+    }
+
+    void disconnettiNonScaricaIlGiornaleMentreAttendeUnArchivioOccupato()
+    {
+        int avvii = 0;
+        impostaRitornoAvvio([&] { ++avvii; });
+        carica();
+        {
+            BloccoScrittura altraCopia(PercorsoArchivio, BloccoScrittura::Modo::Esclusivo);
+            QVERIFY(altraCopia.preso());
+            // A few retries only, so the refresh gives up soon; meanwhile the user clicks.
+            PoliticaErrori::impostaContatore(PoliticaErrori::LimiteTentativi - 5);
+            QTimer::singleShot(0, [] {
+                if (auto *g = F_Contabrio::caricata())
+                    trovaControllo<QPushButton>(*g, QStringLiteral("Disconnetti"))->click();
+            });
+            controllo<QPushButton>(QStringLiteral("Cerca"))->click();
+        }
+        PoliticaErrori::impostaContatore(0);
+        eliminaScaricati();
+        QCOMPARE(avvii, 0);
+        QVERIFY(F_Contabrio::caricata());
     }
 
     void disconnettiSenzaAvvioTerminaIlProgramma()

@@ -428,6 +428,27 @@ private slots:
         QCOMPARE(memorizzato(QStringLiteral("RagSociale")), prima);
     }
 
+    void unaFinestraCaricataSuUnAltroArchivioNonVieneRiusata()
+    {
+        imposta(QStringLiteral("RagSociale"), QStringLiteral("Ditta A"));
+        salva();
+        QPointer<F_Configurazioni> suA = &finestra();
+        const QString archivioA = PercorsoArchivio;
+
+        PercorsoArchivio = m_dir->percorso(QStringLiteral("B.mdb"));
+        creaArchivioCompleto(PercorsoArchivio);
+        AccessoConsentito = true;
+        SegnaAccessoVerificato();
+        F_Configurazioni &suB = finestra();
+        eliminaFinestreInAttesa();
+        QVERIFY(!suA);
+        QCOMPARE(mostrato(QStringLiteral("RagSociale")), QString());
+        suB.Command4_Click();
+
+        PercorsoArchivio = archivioA;
+        QCOMPARE(memorizzato(QStringLiteral("RagSociale")).toString(), QStringLiteral("Ditta A"));
+    }
+
     // Saving.
 
     void ogniCampoSalvatoERiletto_data()
