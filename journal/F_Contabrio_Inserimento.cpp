@@ -140,6 +140,10 @@ bool F_Contabrio::controllacampi()
     case EsitoControlloCampi::RigaVuota:
         m_descrizione->setFocus();
         return false;
+    case EsitoControlloCampi::DataCompetenzaNonValida:
+        MsgBox(TestoCampiObbligatori);
+        m_dataCompetenza->setFocus();
+        return false;
     case EsitoControlloCampi::Valido:
         break;
     }

@@ -64,6 +64,8 @@ EsitoControlloCampi ControllaCampiMovimento(const RigaMovimento &riga)
     const QString testi = riga.descrizione + riga.tipo + riga.tipologiaConto + riga.soggetto;
     if (testi.trimmed().isEmpty())
         return EsitoControlloCampi::RigaVuota;
+    if (!riga.dataCompetenza.trimmed().isEmpty() && !DataDaTesto(riga.dataCompetenza).isValid())
+        return EsitoControlloCampi::DataCompetenzaNonValida;
     return EsitoControlloCampi::Valido;
 }
 

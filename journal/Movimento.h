@@ -52,11 +52,13 @@ inline const QString TestoNonRegistrato = QStringLiteral("MOVIMENTO NON REGISTRA
 
 enum class EsitoControlloCampi {
     Valido,
-    DataNonValida, // the movement date does not read as a date
-    RigaVuota,     // description, account, party and category are all blank
+    DataNonValida,           // the movement date does not read as a date
+    RigaVuota,               // description, account, party and category are all blank
+    DataCompetenzaNonValida, // a competence date is typed but does not read as a date
 };
 
-// The entry check: amounts and the competence date are not checked.
+// The entry check. Amounts are not checked; a competence date typed wrong is refused rather than
+// stored as none, which would take the movement out of every competence filter.
 EsitoControlloCampi ControllaCampiMovimento(const RigaMovimento &riga);
 
 // The Indice the row names; 0 for a new movement (no stored movement has it).

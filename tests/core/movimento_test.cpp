@@ -85,6 +85,23 @@ struct CasoControllo {
 
 class ControlloCampi : public ::testing::TestWithParam<CasoControllo> {};
 
+TEST(ControlloCampiCompetenza, AWrongCompetenceDateIsRefusedAnEmptyOneIsNot)
+{
+    RigaMovimento r;
+    r.data = QStringLiteral("05/03/2024");
+    r.descrizione = QStringLiteral("Affitto");
+    for (const auto &[testo, atteso] :
+         {std::pair{QStringLiteral("31/09/2024"), EsitoControlloCampi::DataCompetenzaNonValida},
+          std::pair{QStringLiteral("abc"), EsitoControlloCampi::DataCompetenzaNonValida},
+          std::pair{QStringLiteral("30/09/2024"), EsitoControlloCampi::Valido},
+          std::pair{QStringLiteral("  "), EsitoControlloCampi::Valido},
+          std::pair{QString(), EsitoControlloCampi::Valido}}) {
+        SCOPED_TRACE(testo.toStdString());
+        r.dataCompetenza = testo;
+        EXPECT_EQ(ControllaCampiMovimento(r), atteso);
+    }
+}
+
 TEST_P(ControlloCampi, RefusesOnlyAMissingDateOrAnEmptyRow)
 {
     const auto &c = GetParam();
