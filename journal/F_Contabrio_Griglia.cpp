@@ -5,6 +5,7 @@
 #include "journal/IndiciMotore.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
+#include "shared/Messaggi.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
 
@@ -135,7 +136,10 @@ void F_Contabrio::AggiornaGriglia_Click(const StatoFiltro &stato)
     }
     m_righeArt->setUpdatesEnabled(false);
     const auto mostra = qScopeGuard([this] { m_righeArt->setUpdatesEnabled(true); });
-    m_modello->aggiorna(PercorsoArchivio, stato);
+    // An archive that could not be read is not shown as an empty journal without a word.
+    if (!m_modello->aggiorna(PercorsoArchivio, stato) && m_modello->erroreLettura())
+        MsgBox(m_modello->erroreLettura()->descrizione(), Messaggi::Pulsanti::OK,
+               Messaggi::Icona::Critico);
     calcolaTotali(stato);
     DimensionaGriglia_Click();
     scorriAllaRiga(0);

@@ -82,6 +82,7 @@ bool ModelloGriglia::aggiorna(const QString &percorsoArchivio, const StatoFiltro
         if (archivio.impostato())
             archivio.chiudi();
     });
+    m_erroreLettura = letto ? std::nullopt : esegui.ultimoSaltato();
     endResetModel();
     return letto;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "shared/db/ErroreDb.h"
+
+#include <optional>
+
 #include "StatoFiltro.h"
 
 #include <QAbstractTableModel>
@@ -58,6 +62,8 @@ public:
     // mark and every cached row, and reads the rows that will be in view first. False when the
     // keys query was skipped after a failure: the grid is then empty.
     bool aggiorna(const QString &percorsoArchivio, const StatoFiltro &stato);
+    // Why the last refresh could not read the movements' keys, when it could not.
+    const std::optional<ErroreDb> &erroreLettura() const { return m_erroreLettura; }
     void svuota();
 
     int rowCount(const QModelIndex &genitore = {}) const override;
@@ -122,6 +128,7 @@ private:
     Visibilita m_visibilita = Visibilita::Visibili;
     bool m_decrescente = true;
     std::vector<qint32> m_chiavi;
+    std::optional<ErroreDb> m_erroreLettura;
     std::vector<bool> m_marche;
     int m_numeroMarcate = 0;
     int m_evidenziata = -1;

@@ -587,6 +587,10 @@ private slots:
         eliminaScaricati();
         QCOMPARE(avvii, 0);
         QVERIFY(F_Contabrio::caricata());
+        // The refresh that could not read the archive said so instead of showing an empty
+        // journal.
+        QVERIFY(m_messaggi->mostrati.contains(
+            ErroreDb::di(NumeroErrore::RecordBloccato).descrizione()));
     }
 
     void disconnettiSenzaAvvioTerminaIlProgramma()
