@@ -5,7 +5,6 @@
 // The generated archives with the indexes the journal adds to every archive it opens:
 // `movimenti` movements over sixteen years, mostly in date order with a few back-dated.
 
-
 QString ArchivioGrande(int movimenti);
 
 // The number of distinct years the archives span, and one in their middle.
