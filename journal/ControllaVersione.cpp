@@ -64,21 +64,34 @@ void ControllaVersione(const QString &v)
     esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
     esegui(apriVersioni);
 
-    bool senzaRighe = true; // a failed count leads into the creation
-    esegui([&] { senzaRighe = versioni.vuoto(); });
-    if (senzaRighe) {
+    // Completes the schema, then writes this program's version: in a new row, or over the first.
+    // Answers whether the archive now has every column and carries the version.
+    const auto aggiornaVersione = [&](bool nuovaRiga) {
         completaSchema();
         if (!ColonneMancanti(PercorsoArchivio).isEmpty()) {
             esegui([&] { archivio.chiudi(); });
+            return false;
+        }
+        esegui(apriVersioni); // read again: the table may have only just been made
+        if (nuovaRiga) {
+            esegui([&] { versioni.aggiungiNuovo(); });
+        } else {
+            esegui([&] { versioni.muoviPrimo(); });
+            esegui([&] { versioni.modifica(); });
+        }
+        esegui([&] { versioni.impostaCampo(CampoVersione, v); });
+        const bool scritta = esegui([&] { versioni.aggiorna(); });
+        esegui([&] { archivio.chiudi(); });
+        return scritta;
+    };
+
+    bool senzaRighe = true; // a failed count leads into the creation
+    esegui([&] { senzaRighe = versioni.vuoto(); });
+    if (senzaRighe) {
+        if (!aggiornaVersione(true)) {
             avvisaAggiornamentoNonRiuscito();
             return;
         }
-        // Read again: the table may have only just been made.
-        esegui(apriVersioni);
-        esegui([&] { versioni.aggiungiNuovo(); });
-        esegui([&] { versioni.impostaCampo(CampoVersione, v); });
-        esegui([&] { versioni.aggiorna(); });
-        esegui([&] { archivio.chiudi(); });
         VersioneArchivio = v;
         return;
     }
@@ -92,19 +105,7 @@ void ControllaVersione(const QString &v)
     bool programmaPiuNuovo = true; // a failed comparison leads into the upgrade
     esegui([&] { programmaPiuNuovo = ConvertiInImporto(v) > ConvertiInImporto(memorizzata); });
     if (programmaPiuNuovo) {
-        completaSchema();
-        if (!ColonneMancanti(PercorsoArchivio).isEmpty()) {
-            esegui([&] { archivio.chiudi(); });
-            avvisaAggiornamentoNonRiuscito();
-            return;
-        }
-        esegui(apriVersioni);
-        esegui([&] { versioni.muoviPrimo(); });
-        esegui([&] { versioni.modifica(); });
-        esegui([&] { versioni.impostaCampo(CampoVersione, v); });
-        const bool scritta = esegui([&] { versioni.aggiorna(); });
-        esegui([&] { archivio.chiudi(); });
-        if (!scritta) {
+        if (!aggiornaVersione(false)) {
             avvisaAggiornamentoNonRiuscito();
             return;
         }
