@@ -24,30 +24,6 @@ void PrintTo(const Movimento &m, std::ostream *os)
 
 namespace {
 
-RigaMovimento rigaBase()
-{
-    RigaMovimento r;
-    r.data = QStringLiteral("05/03/2024");
-    r.descrizione = QStringLiteral("Affitto locale");
-    r.tipo = QStringLiteral("BANCA");
-    r.soggetto = QStringLiteral("Rossi");
-    r.tipologiaConto = QStringLiteral("Spese fisse");
-    r.dare = QStringLiteral("650,00");
-    return r;
-}
-
-Movimento movimentoBase()
-{
-    Movimento m;
-    m.data = QDate(2024, 3, 5);
-    m.descrizione = QStringLiteral("Affitto locale");
-    m.tipo = QStringLiteral("BANCA");
-    m.soggetto = QStringLiteral("Rossi");
-    m.tipologiaConto = QStringLiteral("Spese fisse");
-    m.dare = 650;
-    return m;
-}
-
 bool maiConfermato()
 {
     ADD_FAILURE() << "the overwrite question was asked";
@@ -142,9 +118,9 @@ class ScritturaMovimento : public SalvataggioMovimento,
 
 TEST_P(ScritturaMovimento, StoresTheRowAsTheColumnsAsk)
 {
-    RigaMovimento riga = rigaBase();
+    RigaMovimento riga = rigaTipica();
     GetParam().digita(riga);
-    Movimento atteso = movimentoBase();
+    Movimento atteso = movimentoTipico();
     GetParam().atteso(atteso);
 
     const qint64 indice = salvaNuovo(riga);
@@ -205,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SalvataggioMovimento, OverwriteKeepsTheIndiceOnlyWhenConfirmed)
 {
-    const qint64 indice = salvaNuovo(rigaBase());
-    RigaMovimento modificata = rigaBase();
+    const qint64 indice = salvaNuovo(rigaTipica());
+    RigaMovimento modificata = rigaTipica();
     modificata.indice = QString::number(indice);
     modificata.descrizione = QStringLiteral("Affitto magazzino");
     modificata.avere = QStringLiteral("10");
@@ -218,7 +194,7 @@ TEST_F(SalvataggioMovimento, OverwriteKeepsTheIndiceOnlyWhenConfirmed)
     });
     EXPECT_EQ(no.esito, EsitoSalvataggio::Rinuncia);
     ASSERT_EQ(movimentiSalvati(percorso).size(), 1u);
-    EXPECT_EQ(movimentiSalvati(percorso)[0].movimento, movimentoBase());
+    EXPECT_EQ(movimentiSalvati(percorso)[0].movimento, movimentoTipico());
 
     const Salvataggio si = SalvaMovimento(percorso, modificata, [&] {
         ++domande;
@@ -227,7 +203,7 @@ TEST_F(SalvataggioMovimento, OverwriteKeepsTheIndiceOnlyWhenConfirmed)
     EXPECT_EQ(si.esito, EsitoSalvataggio::Sovrascritto);
     EXPECT_EQ(si.indice, indice);
     EXPECT_EQ(domande, 2);
-    Movimento atteso = movimentoBase();
+    Movimento atteso = movimentoTipico();
     atteso.descrizione = QStringLiteral("Affitto magazzino");
     atteso.avere = 10;
     const auto salvati = movimentiSalvati(percorso);
@@ -238,9 +214,9 @@ TEST_F(SalvataggioMovimento, OverwriteKeepsTheIndiceOnlyWhenConfirmed)
 
 TEST_F(SalvataggioMovimento, AMovementDeletedMeanwhileIsAddedAgainWithoutAsking)
 {
-    const qint64 indice = salvaNuovo(rigaBase());
+    const qint64 indice = salvaNuovo(rigaTipica());
     Database::apri(percorso).esegui(QStringLiteral("DELETE FROM TabellaMovimenti"));
-    RigaMovimento caricata = rigaBase();
+    RigaMovimento caricata = rigaTipica();
     caricata.indice = QString::number(indice);
     const qint64 nuovo = salvaNuovo(caricata);
     EXPECT_GT(nuovo, indice);
@@ -252,7 +228,7 @@ TEST_F(SalvataggioMovimento, AMovementDeletedMeanwhileIsAddedAgainWithoutAsking)
 TEST_F(SalvataggioMovimento, MissingArchiveIsReportedAndNotCreated)
 {
     const QString altrove = dir.percorso(QStringLiteral("Sparito.mdb"));
-    const Salvataggio s = SalvaMovimento(altrove, rigaBase(), maiConfermato);
+    const Salvataggio s = SalvaMovimento(altrove, rigaTipica(), maiConfermato);
     EXPECT_EQ(s.esito, EsitoSalvataggio::NonRegistrato);
     ASSERT_TRUE(s.errore);
     EXPECT_EQ(s.errore->numero(), NumeroErrore::FileNonTrovato);
@@ -261,7 +237,7 @@ TEST_F(SalvataggioMovimento, MissingArchiveIsReportedAndNotCreated)
 
 TEST_F(SalvataggioMovimento, AnAmountTooLargeStoresNothing)
 {
-    RigaMovimento riga = rigaBase();
+    RigaMovimento riga = rigaTipica();
     riga.avere = QString(400, QLatin1Char('9'));
     const Salvataggio s = SalvaMovimento(percorso, riga, maiConfermato);
     EXPECT_EQ(s.esito, EsitoSalvataggio::NonRegistrato);
@@ -275,7 +251,7 @@ TEST_F(SalvataggioMovimento, ALockThatOutlastsTheRetriesStoresNothingAndTheRowCa
     BloccoScrittura altroUtente(percorso);
     ASSERT_TRUE(altroUtente.preso());
     PoliticaErrori::impostaContatore(PoliticaErrori::LimiteTentativi); // no more retries
-    const Salvataggio s = SalvaMovimento(percorso, rigaBase(), maiConfermato);
+    const Salvataggio s = SalvaMovimento(percorso, rigaTipica(), maiConfermato);
     EXPECT_EQ(s.esito, EsitoSalvataggio::NonRegistrato);
     ASSERT_TRUE(s.errore);
     EXPECT_EQ(s.errore->numero(), NumeroErrore::RecordBloccato);
@@ -283,7 +259,7 @@ TEST_F(SalvataggioMovimento, ALockThatOutlastsTheRetriesStoresNothingAndTheRowCa
     altroUtente.rilascia();
     PoliticaErrori::impostaContatore(0);
     EXPECT_TRUE(movimentiSalvati(percorso).empty());
-    salvaNuovo(rigaBase());
+    salvaNuovo(rigaTipica());
     EXPECT_EQ(movimentiSalvati(percorso).size(), 1u);
 }
 
@@ -323,7 +299,7 @@ TEST(ArchivioPredefinito, CreatedWithItsFolderAndNeverReplaced)
     const QString percorso = PercorsoArchivioPredefinito(dir.cartella());
     EXPECT_EQ(percorso, dir.cartella() + QStringLiteral("/Archivi Contabrio/Archivio.mdb"));
     ASSERT_FALSE(PreparaArchivio(percorso));
-    const Salvataggio s = SalvaMovimento(percorso, rigaBase(), maiConfermato);
+    const Salvataggio s = SalvaMovimento(percorso, rigaTipica(), maiConfermato);
     ASSERT_EQ(s.esito, EsitoSalvataggio::Aggiunto);
 
     ASSERT_FALSE(PreparaArchivio(percorso));

@@ -24,3 +24,27 @@ std::vector<MovimentoSalvato> movimentiSalvati(const QString &percorso)
     }
     return righe;
 }
+
+RigaMovimento rigaTipica(const QString &dare)
+{
+    RigaMovimento r;
+    r.data = QStringLiteral("05/03/2024");
+    r.descrizione = QStringLiteral("Affitto locale");
+    r.tipo = QStringLiteral("BANCA");
+    r.soggetto = QStringLiteral("Rossi");
+    r.tipologiaConto = QStringLiteral("Spese fisse");
+    r.dare = dare;
+    return r;
+}
+
+Movimento movimentoTipico(double valore)
+{
+    Movimento m;
+    m.data = QDate(2024, 3, 5);
+    m.descrizione = QStringLiteral("Affitto locale");
+    m.tipo = QStringLiteral("BANCA");
+    m.soggetto = QStringLiteral("Rossi");
+    m.tipologiaConto = QStringLiteral("Spese fisse");
+    m.dare = valore;
+    return m;
+}

@@ -127,10 +127,7 @@ private:
     }
     template <typename T = QWidget> static T *controllo(const QString &nome)
     {
-        auto *c = giornale().findChild<T *>(nome);
-        if (!c)
-            qFatal("no control %s", qPrintable(nome));
-        return c;
+        return trovaControllo<T>(giornale(), nome);
     }
     static QString testo(const QString &nome)
     {

@@ -12,6 +12,7 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
+#include "support/Controlli.h"
 #include "support/MessaggiScriptati.h"
 
 #include <QApplication>
@@ -144,10 +145,7 @@ private:
 
     template <typename T> T *controllo(const QString &nome)
     {
-        T *c = finestra().findChild<T *>(nome);
-        if (!c)
-            qFatal("no control %s", qPrintable(nome));
-        return c;
+        return trovaControllo<T>(finestra(), nome);
     }
 
     F_Configurazioni &mostrata()

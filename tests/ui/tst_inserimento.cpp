@@ -7,6 +7,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
 #include "support/Controlli.h"
+#include "support/GiornaleDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/MovimentiSalvati.h"
 
@@ -44,27 +45,12 @@ protected:
     }
 };
 
-QString oggi()
-{
-    return TestoDaData(QDate::currentDate());
-}
-
 } // namespace
 
-class TestInserimento : public QObject {
+class TestInserimento : public ProvaGiornale<JournalOsservato> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CartellaTemporanea> m_dir;
-    QString m_percorso;
-    std::unique_ptr<MessaggiScriptati> m_messaggi;
-    std::unique_ptr<JournalOsservato> m_finestra;
-
-    template <typename T = QWidget> T *controllo(const QString &nome)
-    {
-        return trovaControllo<T>(*m_finestra, nome);
-    }
-    QLineEdit *casella(const QString &nome) { return controllo<QLineEdit>(nome); }
     QPushButton *ins() { return controllo<QPushButton>(QStringLiteral("Ins")); }
     QColor coloreIns() { return ins()->palette().color(QPalette::Button); }
 
@@ -78,7 +64,6 @@ private:
             QTest::keyClicks(QApplication::focusWidget(), testo);
     }
     static void invio() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-    void clic(const QString &nome) { QTest::mouseClick(controllo(nome), Qt::LeftButton); }
 
     // A whole movement typed along the row, Enter after each box; Enter in Avere saves.
     void digitaMovimento(const RigaMovimento &r)
@@ -103,28 +88,9 @@ private:
         QCOMPARE(nomeFuoco(), QStringLiteral("Avere"));
         digita(r.avere);
     }
-    static RigaMovimento rigaTipica()
-    {
-        RigaMovimento r;
-        r.data = QStringLiteral("05/03/2024");
-        r.descrizione = QStringLiteral("Affitto locale");
-        r.tipo = QStringLiteral("BANCA");
-        r.soggetto = QStringLiteral("Rossi");
-        r.tipologiaConto = QStringLiteral("Spese fisse");
-        r.dare = QStringLiteral("650.5");
-        return r;
-    }
-    static Movimento movimentoTipico()
-    {
-        Movimento m;
-        m.data = QDate(2024, 3, 5);
-        m.descrizione = QStringLiteral("Affitto locale");
-        m.tipo = QStringLiteral("BANCA");
-        m.soggetto = QStringLiteral("Rossi");
-        m.tipologiaConto = QStringLiteral("Spese fisse");
-        m.dare = 650.5;
-        return m;
-    }
+    // The typical movement with its expense typed with a point, as many people type it.
+    static RigaMovimento rigaTipica() { return ::rigaTipica(QStringLiteral("650.5")); }
+    static Movimento movimentoTipico() { return ::movimentoTipico(650.5); }
     void verificaRigaVuotaDopoIlSalvataggio()
     {
         const RigaMovimento r = m_finestra->RigaInserimento();
@@ -142,26 +108,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        PoliticaErrori::impostaContatore(0);
-        PropostaDataCompetenza = false;
-        m_dir = std::make_unique<CartellaTemporanea>();
-        m_percorso = m_dir->percorso(QStringLiteral("Archivio.mdb"));
-        creaArchivioCompleto(m_percorso);
-        PercorsoArchivio = m_percorso;
-        m_messaggi = std::make_unique<MessaggiScriptati>();
-        m_finestra = std::make_unique<JournalOsservato>();
-        m_finestra->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_finestra.get()));
-    }
-    void cleanup()
-    {
-        m_finestra.reset();
-        m_messaggi.reset();
-        m_dir.reset();
-        PoliticaErrori::impostaContatore(0);
-    }
+    void init() { apriGiornale(creaArchivioCompleto); }
+    void cleanup() { chiudiGiornale(); }
 
     void laFinestra()
     {
@@ -486,15 +434,7 @@ private slots:
         r.data = r.dataCompetenza = QStringLiteral("01/01/2020");
         m_finestra->MostraRiga(r);
 
-        bool aperto = false;
-        QTimer::singleShot(0, this, [&] {
-            auto *calendario = qobject_cast<F_Calendario *>(QApplication::activeModalWidget());
-            aperto = calendario != nullptr;
-            if (aperto)
-                QTest::mouseClick(calendario->findChild<QPushButton *>(chiusura), Qt::LeftButton);
-        });
-        QTest::mouseDClick(controllo(casella), Qt::LeftButton);
-        QVERIFY(aperto);
+        QVERIFY(chiudiCalendarioDi(*controllo(casella), chiusura));
         QCOMPARE(this->casella(casella)->text(),
                  confermata ? oggi() : QStringLiteral("01/01/2020"));
         QCOMPARE(m_messaggi->mostrati, QStringList());

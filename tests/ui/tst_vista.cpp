@@ -10,7 +10,9 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
 #include "support/Controlli.h"
+#include "support/GiornaleDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/MovimentiSalvati.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,30 +51,14 @@ protected:
 // The visible movements of the test archive, newest first (see ArchivioDiProva.h).
 const QStringList TuttiVisibili{"9", "8", "13", "11", "6", "5", "4", "10", "3", "2", "1"};
 
-QString oggi()
-{
-    return TestoDaData(QDate::currentDate());
-}
-
 } // namespace
 
-class TestVista : public QObject {
+class TestVista : public ProvaGiornale<JournalDiProva> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CartellaTemporanea> m_dir;
-    QString m_percorso;
-    std::unique_ptr<MessaggiScriptati> m_messaggi;
-    std::unique_ptr<JournalDiProva> m_finestra;
-
-    template <typename T = QWidget> T *controllo(const QString &nome)
-    {
-        return trovaControllo<T>(*m_finestra, nome);
-    }
-    QLineEdit *casella(const QString &nome) { return controllo<QLineEdit>(nome); }
     QComboBox *elenco(const QString &nome) { return controllo<QComboBox>(nome); }
     QTableView *griglia() { return controllo<QTableView>(QStringLiteral("RigheArt")); }
-    void clic(const QString &nome) { QTest::mouseClick(controllo(nome), Qt::LeftButton); }
     // Into a box as the user types: a click in it, everything selected, the new text.
     void digitaIn(const QString &nome, const QString &testo)
     {
@@ -134,25 +120,10 @@ private:
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
         DataCompetenzaAttiva = false;
-        PropostaDataCompetenza = false;
-        m_dir = std::make_unique<CartellaTemporanea>();
-        m_percorso = m_dir->percorso(QStringLiteral("Archivio.mdb"));
-        creaArchivioDiProva(m_percorso);
-        PercorsoArchivio = m_percorso;
-        m_messaggi = std::make_unique<MessaggiScriptati>();
-        m_finestra = std::make_unique<JournalDiProva>();
-        m_finestra->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_finestra.get()));
+        apriGiornale(creaArchivioDiProva);
     }
-    void cleanup()
-    {
-        m_finestra.reset();
-        m_messaggi.reset();
-        m_dir.reset();
-        PoliticaErrori::impostaContatore(0);
-    }
+    void cleanup() { chiudiGiornale(); }
 
     void laBarraDeiFiltri_data()
     {
@@ -427,15 +398,7 @@ private slots:
         QFETCH(bool, confermata);
         casella(QStringLiteral("AData"))->setText(QStringLiteral("01/01/2020"));
         const int prima = m_finestra->aggiornamenti;
-        bool aperto = false;
-        QTimer::singleShot(0, this, [&] {
-            auto *calendario = qobject_cast<F_Calendario *>(QApplication::activeModalWidget());
-            aperto = calendario != nullptr;
-            if (aperto)
-                QTest::mouseClick(calendario->findChild<QPushButton *>(chiusura), Qt::LeftButton);
-        });
-        QTest::mouseDClick(controllo(QStringLiteral("AData")), Qt::LeftButton);
-        QVERIFY(aperto);
+        QVERIFY(chiudiCalendarioDi(*controllo(QStringLiteral("AData")), chiusura));
         QCOMPARE(casella(QStringLiteral("AData"))->text(),
                  confermata ? oggi() : QStringLiteral("01/01/2020"));
         QCOMPARE(m_finestra->aggiornamenti, prima + (confermata ? 1 : 0));
@@ -550,13 +513,8 @@ private slots:
         clic(QStringLiteral("cdata"));
         QCOMPARE(totali(), (QStringList{"11", "€ 865,26", "€ 1.770,49", "€ -905,23"}));
         clic(QStringLiteral("Crescente"));
-        RigaMovimento r;
-        r.data = QStringLiteral("05/03/2024");
-        r.descrizione = QStringLiteral("Affitto locale");
-        r.tipo = QStringLiteral("BANCA");
+        RigaMovimento r = rigaTipica(QStringLiteral("650,5"));
         r.soggetto = QStringLiteral("Nuovo fornitore");
-        r.tipologiaConto = QStringLiteral("Spese fisse");
-        r.dare = QStringLiteral("650,5");
         m_finestra->MostraRiga(r);
         clic(QStringLiteral("Ins"));
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "shared/Globali.h"
+#include "shared/PoliticaErrori.h"
+#include "shared/TestiData.h"
+#include "shared/ui/F_Calendario.h"
+#include "support/ArchivioTemporaneo.h"
+#include "support/Controlli.h"
+#include "support/MessaggiScriptati.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// Today as the date boxes show it.
+inline QString oggi()
+{
+    return TestoDaData(QDate::currentDate());
+}
+
+// Double-clicks the date box `casella` and closes the calendar it opens with its button
+// `chiusura`; false when no calendar opened.
+inline bool chiudiCalendarioDi(QWidget &casella, const QString &chiusura)
+{
+    bool aperto = false;
+    QTimer::singleShot(0, &casella, [&] {
+        auto *calendario = qobject_cast<F_Calendario *>(QApplication::activeModalWidget());
+        aperto = calendario != nullptr;
+        if (aperto)
+            QTest::mouseClick(calendario->findChild<QPushButton *>(chiusura), Qt::LeftButton);
+    });
+    QTest::mouseDClick(&casella, Qt::LeftButton);
+    return aperto;
+}
+
+// The journal window tests: each test function gets a journal window of type `Giornale`, shown
+// and active, on an archive of its own that `crea` builds, with the message boxes scripted.
+template <typename Giornale> class ProvaGiornale : public QObject {
+protected:
+    using Creazione = void (*)(const QString &percorso);
+
+    std::unique_ptr<CartellaTemporanea> m_dir;
+    QString m_percorso;
+    std::unique_ptr<MessaggiScriptati> m_messaggi;
+    std::unique_ptr<Giornale> m_finestra;
+
+    void apriGiornale(Creazione crea)
+    {
+        PoliticaErrori::impostaContatore(0);
+        PropostaDataCompetenza = false;
+        m_dir = std::make_unique<CartellaTemporanea>();
+        m_percorso = m_dir->percorso(QStringLiteral("Archivio.mdb"));
+        crea(m_percorso);
+        PercorsoArchivio = m_percorso;
+        m_messaggi = std::make_unique<MessaggiScriptati>();
+        m_finestra = std::make_unique<Giornale>();
+        m_finestra->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_finestra.get()));
+    }
+    void chiudiGiornale()
+    {
+        m_finestra.reset();
+        m_messaggi.reset();
+        m_dir.reset();
+        PoliticaErrori::impostaContatore(0);
+    }
+
+    template <typename T = QWidget> T *controllo(const QString &nome)
+    {
+        return trovaControllo<T>(*m_finestra, nome);
+    }
+    QLineEdit *casella(const QString &nome) { return controllo<QLineEdit>(nome); }
+    void clic(const QString &nome) { QTest::mouseClick(controllo(nome), Qt::LeftButton); }
+};
