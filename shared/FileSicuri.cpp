@@ -1,6 +1,7 @@
 #include "FileSicuri.h"
 
 #include "db/ErroreDb.h"
+#include "db/Rinomina.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,24 +24,20 @@ bool SincronizzaFile(const QString &percorso)
 
 void SpostaSenzaSostituire(const QString &da, const QString &a)
 {
-    const QByteArray origine = QFile::encodeName(da);
-    const QByteArray destinazione = QFile::encodeName(a);
-    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
-                    RENAME_NOREPLACE) == 0)
+    const int esito = db::rinominaSenzaSostituire(da, a);
+    if (esito == 0)
         return;
-    if (errno == EEXIST)
+    if (esito == EEXIST)
         throw ErroreDb(NumeroErrore::FileGiaEsistente, QStringLiteral("File già esistente: ") + a);
-    if (errno != EXDEV)
+    if (esito != EXDEV)
         throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
 
     const QFileInfo info(a);
     const QString temporaneo = info.path() + QStringLiteral("/.") + info.fileName() +
                                QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     QFile::remove(temporaneo);
-    const QByteArray temp = QFile::encodeName(temporaneo);
     if (!QFile::copy(da, temporaneo) || !SincronizzaFile(temporaneo) ||
-        ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, destinazione.constData(),
-                    RENAME_NOREPLACE) != 0) {
+        db::rinominaSenzaSostituire(temporaneo, a) != 0) {
         QFile::remove(temporaneo);
         throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
     }

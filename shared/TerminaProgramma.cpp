@@ -1,5 +1,7 @@
 #include "TerminaProgramma.h"
 
+#include "db/Database.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -10,11 +12,6 @@ std::function<void(int)> &sostituto()
     static std::function<void(int)> f;
     return f;
 }
-std::function<void()> &chiusuraArchivi()
-{
-    static std::function<void()> f;
-    return f;
-}
 } // namespace
 
 void TerminaProgramma(int codice)
@@ -23,8 +20,7 @@ void TerminaProgramma(int codice)
         sostituto()(codice);
         // A replacement must not return; if it does, end anyway.
     }
-    if (chiusuraArchivi())
-        chiusuraArchivi()();
+    db::chiudiTuttiGliArchivi();
     std::fflush(nullptr);
     _exit(codice);
 }
@@ -32,9 +28,4 @@ void TerminaProgramma(int codice)
 void impostaTerminaProgramma(std::function<void(int)> nuovo)
 {
     sostituto() = std::move(nuovo);
-}
-
-void registraChiusuraArchivi(std::function<void()> chiusura)
-{
-    chiusuraArchivi() = std::move(chiusura);
 }

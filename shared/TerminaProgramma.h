@@ -9,6 +9,3 @@
 // Tests replace the ending with a function that throws, so the call can be observed.
 // An empty function puts the real ending back.
 void impostaTerminaProgramma(std::function<void(int)> sostituto);
-
-// Called by the ending before the process exits; the archive engine registers its closer here.
-void registraChiusuraArchivi(std::function<void()> chiusura);

@@ -63,6 +63,22 @@ BloccoArchivio::Esito BloccoArchivio::prendi(const QString &percorsoArchivio, Mo
     return Esito::Preso;
 }
 
+bool BloccoArchivio::inUsoEsclusivo(const QString &percorsoArchivio)
+{
+    const QByteArray sidecar = percorsoSidecar(percorsoArchivio).toLocal8Bit();
+    const int fd = ::open(sidecar.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock f {};
+    f.l_type = F_RDLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = 0;
+    f.l_len = 1;
+    const bool tenuto = ::fcntl(fd, F_OFD_GETLK, &f) == 0 && f.l_type == F_WRLCK;
+    ::close(fd);
+    return tenuto;
+}
+
 void BloccoArchivio::rilascia()
 {
     if (m_fd >= 0) {

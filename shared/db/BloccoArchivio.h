@@ -27,6 +27,10 @@ public:
 
     static QString percorsoSidecar(const QString &percorsoArchivio);
 
+    // True when some handle holds the archive exclusively (compaction, restore), during which
+    // its file may be away from its path for a moment. Never makes the sidecar.
+    static bool inUsoEsclusivo(const QString &percorsoArchivio);
+
 private:
     int m_fd = -1;
 };

@@ -3,6 +3,7 @@
 #include "Collazione.h"
 #include "Colonne.h"
 #include "Connessione.h"
+#include "Rinomina.h"
 
 #include <QDir>
 #include <QFile>
@@ -302,7 +303,16 @@ Database::Database(std::shared_ptr<Connessione> c)
 
 Database Database::apri(const QString &percorso)
 {
-    const Intestazione intestazione = verificaArchivio(percorso);
+    Intestazione intestazione;
+    try {
+        intestazione = verificaArchivio(percorso);
+    } catch (const ErroreDb &e) {
+        // A compaction moves the file aside and back under its exclusive lock: the archive is
+        // busy then, not gone, and an open is worth retrying.
+        if (e.numero() == NumeroErrore::FileNonTrovato && BloccoArchivio::inUsoEsclusivo(percorso))
+            throw ErroreDb::di(NumeroErrore::AccessoEsclusivoAltrui, percorso);
+        throw;
+    }
     BloccoArchivio blocco = bloccoCondiviso(percorso);
     ConnessionePtr sqlite = apriSqlite(percorso, SQLITE_OPEN_READWRITE);
     // Archives may sit on a network share, where a write-ahead log is not safe: back to the
@@ -597,13 +607,12 @@ void sincronizzaCartella(const QString &cartella)
 void mettiAlPosto(const QString &temporaneo, const QString &destinazione, bool sovrascrivi)
 {
     sincronizzaFile(temporaneo);
-    const QByteArray da = QFile::encodeName(temporaneo);
-    const QByteArray a = QFile::encodeName(destinazione);
-    const int rc = sovrascrivi ? ::rename(da.constData(), a.constData())
-                               : ::renameat2(AT_FDCWD, da.constData(), AT_FDCWD, a.constData(),
-                                             RENAME_NOREPLACE);
-    if (rc != 0) {
-        const int e = errno;
+    const int e = sovrascrivi ? (::rename(QFile::encodeName(temporaneo).constData(),
+                                          QFile::encodeName(destinazione).constData()) == 0
+                                     ? 0
+                                     : errno)
+                              : rinominaSenzaSostituire(temporaneo, destinazione);
+    if (e != 0) {
         QFile::remove(temporaneo);
         throw ErroreDb::di(e == EEXIST ? NumeroErrore::DatabaseEsistente
                                        : NumeroErrore::ErroreDiscoORete,

@@ -153,9 +153,9 @@ TEST_F(Compattazione, NobodyOpensTheArchiveFromTheCompactionToTheExchange)
     });
     CompattaSulPosto(percorso, lavoro);
     ::Compattazione::impostaGuasto({});
-    // Held exclusively while compacted and while moved aside; then, for the moment between the
-    // two moves, there is no archive at its path to open at all.
-    EXPECT_EQ(apertureRifiutate, (std::vector<int>{3356, 3356, 3024}));
+    // Held exclusively throughout: even in the moment between the two moves, when no file stands
+    // at its path, an open is told the archive is busy (and retries), never that it is missing.
+    EXPECT_EQ(apertureRifiutate, (std::vector<int>{3356, 3356, 3356}));
     EXPECT_EQ(db::Database::apri(percorso).verificaIntegrita(), QStringLiteral("ok"));
 }
 
