@@ -1,3 +1,5 @@
+#include "support/TerminazioneOsservata.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@ int main(int argc, char **argv)
     if (cartella)
         setenv("XDG_DATA_HOME", cartella, 1);
     ::testing::InitGoogleTest(&argc, argv);
+    vietaTerminazione();
     const int esito = RUN_ALL_TESTS();
     if (cartella) {
         std::error_code ignorato;

@@ -6,6 +6,7 @@
 #include "shared/db/Database.h"
 #include "shared/ui/F_Pass.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/TerminazioneOsservata.h"
 
@@ -315,5 +316,5 @@ private:
     int n = 0;
 };
 
-QTEST_MAIN(TestAccesso)
+CONTABRIO_QTEST_MAIN(TestAccesso)
 #include "tst_accesso.moc"

@@ -1,5 +1,6 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/ui/Attendere.h"
+#include "support/MainDiProva.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -45,5 +46,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAttendere)
+CONTABRIO_QTEST_MAIN(TestAttendere)
 #include "tst_attendere.moc"

@@ -10,6 +10,7 @@
 #include "shared/Percorsi.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/TerminazioneOsservata.h"
 
@@ -453,5 +454,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestAvvio)
+CONTABRIO_QTEST_MAIN(TestAvvio)
 #include "tst_avvio.moc"

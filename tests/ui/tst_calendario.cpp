@@ -2,6 +2,7 @@
 #include "shared/Globali.h"
 #include "shared/TestiData.h"
 #include "shared/ui/F_Calendario.h"
+#include "support/MainDiProva.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -466,5 +467,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCalendario)
+CONTABRIO_QTEST_MAIN(TestCalendario)
 #include "tst_calendario.moc"

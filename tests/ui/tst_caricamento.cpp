@@ -11,6 +11,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
 #include "support/Controlli.h"
+#include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/TerminazioneOsservata.h"
 
@@ -642,5 +643,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCaricamento)
+CONTABRIO_QTEST_MAIN(TestCaricamento)
 #include "tst_caricamento.moc"

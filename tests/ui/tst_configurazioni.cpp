@@ -13,6 +13,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
 #include "support/Controlli.h"
+#include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 
 #include <QApplication>
@@ -889,7 +890,8 @@ private slots:
         QFETCH(bool, fileMancante);
         QFETCH(QString, messaggio);
         finestra();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Sparito.mdb"));
+        // The archive goes away, or is replaced by another file, under the loaded window.
+        QVERIFY(QFile::remove(PercorsoArchivio));
         if (!fileMancante)
             scriviFile(PercorsoArchivio, "Cara Anna");
         auto *casella = controllo<QLineEdit>(QStringLiteral("Password"));
@@ -985,5 +987,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConfigurazioni)
+CONTABRIO_QTEST_MAIN(TestConfigurazioni)
 #include "tst_configurazioni.moc"

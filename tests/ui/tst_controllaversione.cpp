@@ -6,6 +6,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/TerminazioneOsservata.h"
 
@@ -196,5 +197,5 @@ private:
     int n = 0;
 };
 
-QTEST_MAIN(TestControllaVersione)
+CONTABRIO_QTEST_MAIN(TestControllaVersione)
 #include "tst_controllaversione.moc"

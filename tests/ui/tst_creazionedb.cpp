@@ -4,6 +4,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/MainDiProva.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -229,5 +230,5 @@ private:
     CartellaTemporanea casa;
 };
 
-QTEST_MAIN(TestCreazioneDB)
+CONTABRIO_QTEST_MAIN(TestCreazioneDB)
 #include "tst_creazionedb.moc"

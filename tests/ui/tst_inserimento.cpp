@@ -8,6 +8,7 @@
 #include "support/BloccoScrittura.h"
 #include "support/Controlli.h"
 #include "support/GiornaleDiProva.h"
+#include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/MovimentiSalvati.h"
 
@@ -549,5 +550,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInserimento)
+CONTABRIO_QTEST_MAIN(TestInserimento)
 #include "tst_inserimento.moc"

@@ -11,6 +11,7 @@
 #include "support/BloccoScrittura.h"
 #include "support/Controlli.h"
 #include "support/GiornaleDiProva.h"
+#include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/MovimentiSalvati.h"
 
@@ -613,5 +614,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVista)
+CONTABRIO_QTEST_MAIN(TestVista)
 #include "tst_vista.moc"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "support/TerminazioneOsservata.h"
+
+#include <QApplication>
+#include <QtTest>
+
+// QTEST_MAIN for the window tests, with the program's ending forbidden outside the tests that
+// expect it.
+#define CONTABRIO_QTEST_MAIN(Classe)                                                               \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        vietaTerminazione();                                                                       \
+        Classe prova;                                                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&prova, argc, argv);                                                   \
+    }
