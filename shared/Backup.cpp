@@ -3,6 +3,7 @@
 #include "Globali.h"
 #include "Percorsi.h"
 #include "PoliticaErrori.h"
+#include "db/BloccoArchivio.h"
 #include "db/Database.h"
 
 #include <QCoreApplication>
@@ -82,7 +83,11 @@ void EseguiBackup()
         cartellaLavoro + QStringLiteral("/copia-%1.mdb").arg(QCoreApplication::applicationPid());
     struct Rimuovi {
         QString file;
-        ~Rimuovi() { QFile::remove(file); }
+        ~Rimuovi()
+        {
+            QFile::remove(file);
+            QFile::remove(db::BloccoArchivio::percorsoSidecar(file)); // private to this process
+        }
     } rimuoviCopia{copia};
     try {
         db::copiaArchivio(PercorsoArchivio, copia, true);

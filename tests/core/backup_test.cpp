@@ -1,6 +1,7 @@
 #include "shared/Backup.h"
 #include "shared/Configurazione.h"
 #include "shared/Globali.h"
+#include "shared/Percorsi.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
@@ -100,6 +101,8 @@ TEST_F(BackupAutomatico, TheDatedCopyOpensAndHoldsTheMovementsAndTheLaterOneRepl
     backupAutomatico();
     EXPECT_EQ(movimenti(backupDelGiorno()), 3);
     EXPECT_EQ(contenutoCartella(), QStringList{QFileInfo(backupDelGiorno()).fileName()});
+    // The working copy and its lock file go with each backup.
+    EXPECT_EQ(QDir(CartellaLavoro()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(BackupAutomatico, AFailedBackupKeepsTheEarlierBackupOfTheDay)
