@@ -154,6 +154,7 @@ void AvvioSelezione::CaricaImpostazioniBackup()
     m_percorsoBackup->setText(CartellaBackupPredefinita());
     m_labelBackup->setText(IntestazioneBackup);
     // An archive without its own switch shows it off, not the switch of the archive before.
+    const bool primaAutomatico = m_salvataggioAutomatico->isChecked();
     m_salvataggioAutomatico->setChecked(false);
     const LetturaImpostazioniBackup lettura = LeggiImpostazioniBackup(PercorsoArchivio);
     if (lettura.errore) {
@@ -165,10 +166,15 @@ void AvvioSelezione::CaricaImpostazioniBackup()
         return;
     if (v.cartella)
         m_percorsoBackup->setText(PercorsoLocale(*v.cartella));
-    if (v.automatico)
-        m_salvataggioAutomatico->setChecked(*v.automatico == 1);
     m_labelBackup->setText(QStringLiteral("PERCORSO CARTELLA DI BACKUP PER L'ARCHIVIO: ") +
                            m_nome->text());
+    if (v.automatico) {
+        m_salvataggioAutomatico->setChecked(*v.automatico == 1);
+        // As a click on the box would: a switch read that changes the box is written back at
+        // once, with the folder shown.
+        if (m_salvataggioAutomatico->isChecked() != primaAutomatico)
+            SalvataggioAutomatico_Click();
+    }
 }
 
 void AvvioSelezione::MemorizzaPercorsoBackup()

@@ -21,6 +21,21 @@
 
 namespace {
 
+// The archive, whose exclusive lock the caller holds, has no movement; false when it cannot
+// be read.
+bool senzaMovimentiSottoBlocco(const QString &percorso)
+{
+    try {
+        db::Database archivio = db::Database::apriSottoBlocco(percorso);
+        return archivio
+            .apriRecordset(
+                QStringLiteral("SELECT Indice FROM TabellaMovimenti WHERE Indice > 0 LIMIT 1"))
+            .vuoto();
+    } catch (const ErroreDb &) {
+        return false;
+    }
+}
+
 constexpr int PercorsoNonTrovato = 76;
 constexpr int AccessoPercorsoNegato = 75;
 
@@ -142,15 +157,18 @@ EsitoSpostamento SpostaArchivioVecchio(const QString &cartellaEseguibile,
     // Both archives are held exclusively from the copy to the move: no other copy of the
     // program writes into a file that is being replaced or moved away. Held elsewhere, the move
     // waits for another start.
+    QDir().mkpath(QFileInfo(archivioNuovo).absolutePath());
     db::BloccoArchivio bloccoVecchio, bloccoNuovo;
     if (bloccoVecchio.prendi(archivioVecchio, db::BloccoArchivio::Modo::Esclusivo) ==
             db::BloccoArchivio::Esito::Occupato ||
-        (QFileInfo::exists(archivioNuovo) &&
-         bloccoNuovo.prendi(archivioNuovo, db::BloccoArchivio::Modo::Esclusivo) ==
-             db::BloccoArchivio::Esito::Occupato))
+        bloccoNuovo.prendi(archivioNuovo, db::BloccoArchivio::Modo::Esclusivo) ==
+            db::BloccoArchivio::Esito::Occupato)
+        return EsitoSpostamento::NonNecessario;
+    // Looked at again under the locks: a movement saved into the new archive since the first
+    // look is never overwritten.
+    if (QFileInfo::exists(archivioNuovo) && !senzaMovimentiSottoBlocco(archivioNuovo))
         return EsitoSpostamento::NonNecessario;
 
-    QDir().mkpath(QFileInfo(archivioNuovo).absolutePath());
     // Replaces the empty archive only once the copy is whole.
     db::copiaArchivioGiaBloccato(archivioVecchio, archivioNuovo, true);
     const QString spostato =

@@ -7,6 +7,7 @@
 #include "shared/Configurazione.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
+#include "shared/Percorsi.h"
 #include "shared/TerminaProgramma.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <utility>
 
@@ -210,4 +212,12 @@ void F_Configurazioni::Command2_Click()
 void F_Configurazioni::Backup_Click()
 {
     // The manual backup arrives with the window's backup panel.
+}
+
+// The folder chosen goes into the box only; "Salva Configurazione" stores it.
+void F_Configurazioni::Command5_Click()
+{
+    const QString cartella = SelezionaCartella(this);
+    if (!cartella.isEmpty())
+        m_percorsoBackup->setPlainText(cartella);
 }

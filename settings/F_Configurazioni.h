@@ -61,6 +61,7 @@ public:
     static void CreaArchivio();
     // The manual backup of the archive.
     void Backup_Click();
+    void Command5_Click();
     // "Salva Configurazione": writes the configuration record from the controls, then confirms
     // with "REGISTRAZIONE EFFETTUATA" unless SalvataggioSilenzioso is set. A save that could not
     // be completed writes nothing and shows the archive's reason, silent or not.

@@ -80,6 +80,7 @@ void F_Configurazioni::collegaGestori()
     connect(m_command2, &QPushButton::clicked, this, &F_Configurazioni::Command2_Click);
     connect(m_command3, &QPushButton::clicked, this, &F_Configurazioni::Command3_Click);
     connect(m_backup, &QPushButton::clicked, this, &F_Configurazioni::Backup_Click);
+    connect(m_command5, &QPushButton::clicked, this, &F_Configurazioni::Command5_Click);
     connect(m_command8, &QPushButton::clicked, this, &F_Configurazioni::Command8_Click);
     connect(m_command20, &QPushButton::clicked, this, &F_Configurazioni::Command20_Click);
     connect(m_command11, &QPushButton::clicked, this, &F_Configurazioni::Command11_Click);

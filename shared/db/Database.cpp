@@ -303,6 +303,16 @@ Database::Database(std::shared_ptr<Connessione> c)
 
 Database Database::apri(const QString &percorso)
 {
+    return apriConBlocco(percorso, true);
+}
+
+Database Database::apriSottoBlocco(const QString &percorso)
+{
+    return apriConBlocco(percorso, false);
+}
+
+Database Database::apriConBlocco(const QString &percorso, bool condiviso)
+{
     Intestazione intestazione;
     try {
         intestazione = verificaArchivio(percorso);
@@ -313,7 +323,7 @@ Database Database::apri(const QString &percorso)
             throw ErroreDb::di(NumeroErrore::AccessoEsclusivoAltrui, percorso);
         throw;
     }
-    BloccoArchivio blocco = bloccoCondiviso(percorso);
+    BloccoArchivio blocco = condiviso ? bloccoCondiviso(percorso) : BloccoArchivio();
     ConnessionePtr sqlite = apriSqlite(percorso, SQLITE_OPEN_READWRITE);
     // Archives may sit on a network share, where a write-ahead log is not safe: back to the
     // rollback journal the program always uses.

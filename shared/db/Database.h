@@ -26,6 +26,10 @@ public:
     // 3356 held exclusively by someone else, 3260 busy.
     static Database apri(const QString &percorso);
 
+    // Opens an archive whose exclusive lock the caller holds already (a BloccoArchivio of its
+    // own), which a shared open would wait on.
+    static Database apriSottoBlocco(const QString &percorso);
+
     // Creates a new, empty archive and opens it. 3204 when a file already stands there.
     static Database crea(const QString &percorso);
 
@@ -64,6 +68,7 @@ public:
 
 private:
     explicit Database(std::shared_ptr<Connessione> c);
+    static Database apriConBlocco(const QString &percorso, bool condiviso);
     Connessione &connessione() const;
     std::shared_ptr<Connessione> m_c;
 };

@@ -1,4 +1,5 @@
 #include "archive/SchemaArchivio.h"
+#include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
 #include "shared/db/Sqlite.h"
 #include "support/ArchivioTemporaneo.h"
@@ -226,3 +227,23 @@ TEST_F(Motore, AnArchiveSwitchedToAWriteAheadLogGoesBackToTheRollbackJournal)
 }
 
 } // namespace
+
+TEST_F(Motore, TheHolderOfTheExclusiveLockStillReadsTheArchive)
+{
+    {
+        Database archivio = Database::apri(percorso);
+        aggiungiMovimento(archivio, QStringLiteral("Affitto"), QStringLiteral("BANCA"), 650);
+    }
+    db::BloccoArchivio esclusivo;
+    ASSERT_EQ(esclusivo.prendi(percorso, db::BloccoArchivio::Modo::Esclusivo),
+              db::BloccoArchivio::Esito::Preso);
+    try {
+        Database::apri(percorso);
+        ADD_FAILURE() << "a shared open went past the exclusive lock";
+    } catch (const ErroreDb &e) {
+        EXPECT_EQ(e.numero(), NumeroErrore::AccessoEsclusivoAltrui);
+    }
+    Database sottoBlocco = Database::apriSottoBlocco(percorso);
+    EXPECT_EQ(
+        sottoBlocco.apriRecordset(QStringLiteral("SELECT * FROM TabellaMovimenti")).conteggio(), 1);
+}

@@ -368,6 +368,26 @@ private slots:
         QCOMPARE(aperti.size(), 1);
     }
 
+    void aSwitchReadThatChangesTheBoxIsWrittenBack()
+    {
+        const QString cartella = cartellaConArchivi();
+        const QString a = cartella + QStringLiteral("/a.mdb");
+        db::Database::apri(a).esegui(
+            QStringLiteral("INSERT INTO Configurazioni (SalvataggioAutomatico) VALUES (1)"));
+        ricorda(cartella, QStringLiteral("a.mdb"));
+        avvia();
+        QVERIFY(controllo<QCheckBox>(QStringLiteral("SalvataggioAutomatico"))->isChecked());
+        QCOMPARE(messaggio()->text(), QString());
+        // The folder shown for the row without one is stored with the switch.
+        db::Database archivio = db::Database::apri(a);
+        db::Recordset rs = archivio.apriRecordset(
+            QStringLiteral("SELECT PercorsoBackup, SalvataggioAutomatico FROM Configurazioni"));
+        QCOMPARE(rs.conteggio(), 1);
+        QCOMPARE(rs.campo(QStringLiteral("PercorsoBackup")).toString(),
+                 casa(QStringLiteral("BackupContabrio/")));
+        QCOMPARE(rs.campo(QStringLiteral("SalvataggioAutomatico")).toInt(), 1);
+    }
+
     void backupSettingsFollowTheChosenArchive()
     {
         const QString cartella = cartellaConArchivi();

@@ -281,6 +281,8 @@ private slots:
         QCOMPARE(percorso->palette().color(QPalette::Base), QColor(192, 192, 255));
         auto *ripristina = controllo<QPushButton>(QStringLiteral("RipristinaDb"));
         QVERIFY(!ripristina->isEnabled());
+        for (const char *inerte : {"Backup", "Command9"})
+            QVERIFY2(!controllo<QPushButton>(QString::fromLatin1(inerte))->isEnabled(), inerte);
         QCOMPARE(ripristina->palette().color(QPalette::Button), QColor(255, 192, 192));
         QVERIFY(!controllo<QPushButton>(QStringLiteral("Command11"))->isEnabled());
 
@@ -405,6 +407,23 @@ private slots:
         QCOMPARE(m_messaggi->ultimo.icona, Messaggi::Icona::Critico);
         QVERIFY(F_Configurazioni::caricata());
         QCOMPARE(mostrato(QStringLiteral("PercorsoBackup")), CartellaBackupPredefinita());
+    }
+
+    void selezionaPercorsoMetteLaCartellaNellaCasella()
+    {
+        QString risposta = m_dir->percorso(QStringLiteral("copie"));
+        QVERIFY(QDir().mkpath(risposta));
+        Percorsi::impostaSceltaCartella(
+            [&](QWidget *, const QString &, const QString &) { return risposta; });
+        auto *casella = controllo<QPlainTextEdit>(QStringLiteral("PercorsoBackup"));
+        mostrata();
+        QTest::mouseClick(controllo<QPushButton>(QStringLiteral("Command5")), Qt::LeftButton);
+        QCOMPARE(casella->toPlainText(), m_dir->percorso(QStringLiteral("copie/")));
+        QCOMPARE(righeConfigurazione(), 0); // stored only by "Salva Configurazione"
+        risposta.clear();                   // a cancelled chooser
+        QTest::mouseClick(controllo<QPushButton>(QStringLiteral("Command5")), Qt::LeftButton);
+        QCOMPARE(casella->toPlainText(), m_dir->percorso(QStringLiteral("copie/")));
+        Percorsi::impostaSceltaCartella({});
     }
 
     void unRecordIlleggibileNonVieneSovrascrittoDaUnSalvataggio()
