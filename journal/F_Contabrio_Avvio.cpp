@@ -132,6 +132,7 @@ void F_Contabrio::costruisciComandi()
     m_pParametri = pulsanteConSuggerimento(
         *m_areaFiltri, QStringLiteral("PParametri"), QStringLiteral("Parametri"),
         QStringLiteral("PARAMETRI DI FUNZIONAMENTO"), inTwip(11940, 930, 1650, 600));
+    m_pParametri->setEnabled(false); // its window, the captions and sources, comes later
     m_pConfigurazione = pulsanteConSuggerimento(
         *m_areaFiltri, QStringLiteral("PConfigurazione"), QStringLiteral("Config."),
         QStringLiteral("CONFIGURAZIONE AZIENDA E PARAMETRI STAMPA"), inTwip(13650, 930, 1650, 600));
