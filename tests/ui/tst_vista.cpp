@@ -470,6 +470,21 @@ private slots:
         QVERIFY(!controllo(QStringLiteral("Cancella"))->isEnabled());
     }
 
+    void nuovoMovimentoToglieLEvidenziazioneDellaRigaCaricata()
+    {
+        clic(QStringLiteral("cdata"));
+        clicRiga(QStringLiteral("4"));
+        QCOMPARE(cellaDi(QStringLiteral("4"), 2).data(Qt::BackgroundRole).value<QColor>(),
+                 QColor(192, 192, 255));
+        clic(QStringLiteral("Command3"));
+        QCOMPARE(m_finestra->RigaInserimento().indice, QString());
+        for (int c = 1; c <= 8; ++c)
+            QVERIFY2(!cellaDi(QStringLiteral("4"), c).data(Qt::BackgroundRole).isValid(),
+                     qPrintable(QString::number(c)));
+        QCOMPARE(cellaDi(QStringLiteral("4"), 9).data(Qt::BackgroundRole).value<QColor>(),
+                 QColor(255, 128, 128));
+    }
+
     void lOrdineCambiaLaGrigliaEVieneRicordato()
     {
         aggiungiMovimentiInSerie(m_percorso, 30);
