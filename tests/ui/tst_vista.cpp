@@ -28,6 +28,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -468,6 +469,68 @@ private slots:
         clic(QStringLiteral("Cerca"));
         QCOMPARE(m_finestra->RigaInserimento().indice, QString());
         QVERIFY(!controllo(QStringLiteral("Cancella"))->isEnabled());
+    }
+
+    void unTestoDigitatoInUnaListaRestaComeScritto_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("uscendo");
+        // Each text begins an entry of its box's list.
+        QTest::newRow("Tipo") << "Tipo"
+                              << "BA"
+                              << "BA";
+        QTest::newRow("Soggetto") << "Soggetto"
+                                  << "Ro"
+                                  << "Ro";
+        QTest::newRow("TipologiaConto") << "TipologiaConto"
+                                        << "Ve"
+                                        << "Ve";
+        QTest::newRow("TipoRic") << "TipoRic"
+                                 << "CA"
+                                 << "CA";
+        QTest::newRow("SoggettoRic") << "SoggettoRic"
+                                     << "Bi"
+                                     << "Bi";
+        QTest::newRow("TipologiaContoRic") << "TipologiaContoRic"
+                                           << "Af"
+                                           << "Af";
+        // The two-digit year is read as typed, not as the year of the list it begins.
+        QTest::newRow("AnnoRif") << "AnnoRif"
+                                 << "20"
+                                 << "2020";
+    }
+    void unTestoDigitatoInUnaListaRestaComeScritto()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, digitato);
+        QFETCH(QString, uscendo);
+        m_finestra->OrigineComboTipo = QStringLiteral("S+T");
+        m_finestra->OrigineComboSoggetto = QStringLiteral("S+T");
+        m_finestra->OrigineComboTipologiaConto = QStringLiteral("S+T");
+        m_finestra->caricaCombo();
+        QComboBox *e = elenco(nome);
+        const QStringList lista = voci(nome);
+        QVERIFY(std::any_of(lista.cbegin(), lista.cend(),
+                            [&](const QString &v) { return v.startsWith(digitato); }));
+        digitaIn(nome, digitato);
+        QCOMPARE(e->currentText(), digitato);
+        QCOMPARE(e->lineEdit()->selectedText(), QString());
+        clic(QStringLiteral("Descrizione"));
+        QCOMPARE(e->currentText(), uscendo);
+    }
+
+    void unContoDigitatoVieneSalvatoComeScritto()
+    {
+        m_finestra->caricaCombo();
+        QVERIFY(voci(QStringLiteral("Tipo")).contains(QStringLiteral("BANCA")));
+        m_finestra->MostraRiga(rigaTipica());
+        digitaIn(QStringLiteral("Tipo"), QStringLiteral("BA"));
+        clic(QStringLiteral("Ins"));
+        QCOMPARE(m_messaggi->mostrati, QStringList());
+        const auto salvati = movimentiSalvati(m_percorso);
+        QCOMPARE(salvati.back().indice, qint64(14));
+        QCOMPARE(salvati.back().movimento.tipo, QStringLiteral("BA"));
     }
 
     void nuovoMovimentoToglieLEvidenziazioneDellaRigaCaricata()
