@@ -4,6 +4,7 @@
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/TestiData.h"
+#include "shared/db/Database.h"
 #include "shared/ui/F_Calendario.h"
 #include "shared/ui/Twips.h"
 #include "support/ArchivioDiProva.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -688,6 +690,55 @@ private slots:
         QVERIFY(durante);
         QCOMPARE(chiaviGriglia(), (QStringList{"9", "5", "3", "1"}));
         QCOMPARE(totali().first(), QStringLiteral("4"));
+    }
+
+    // The grid reads its rows a block at a time while it paints them; the first block is read by
+    // the refresh, the rows from RigheBlocco on only when they come into view.
+    void unaLetturaSuperataDaUnAggiornamentoVieneScartata_data()
+    {
+        QTest::addColumn<QString>("filtroPrima");
+        QTest::addColumn<int>("righePrima");
+        QTest::addColumn<QString>("durante");
+        QTest::newRow("l'ordine cambia") << QString() << 311 << "Crescente";
+        // The block read before holds fewer rows than the same block after the refresh.
+        QTest::newRow("il filtro si toglie") << "SoloEntrate" << 154 << "SoloEntrate";
+    }
+    void unaLetturaSuperataDaUnAggiornamentoVieneScartata()
+    {
+        QFETCH(QString, filtroPrima);
+        QFETCH(int, righePrima);
+        QFETCH(QString, durante);
+        aggiungiMovimentiInSerie(m_percorso, 300);
+        clic(QStringLiteral("cdata"));
+        if (!filtroPrima.isEmpty())
+            clic(filtroPrima);
+        QCOMPARE(chiaviGriglia().size(), righePrima);
+        const int inVista = 132; // the first row in view: rows of the second block only
+        griglia()->verticalScrollBar()->setValue(inVista);
+
+        BloccoScrittura altroUtente(m_percorso, BloccoScrittura::Modo::Esclusivo);
+        QVERIFY(altroUtente.preso());
+        bool cambiato = false;
+        // Runs while the read of the block in view waits for the archive.
+        QTimer::singleShot(0, this, [&] {
+            cambiato = true;
+            altroUtente.rilascia();
+            clic(durante);
+        });
+        // A cell in view asked for as the view's paint asks for it.
+        griglia()->model()->index(inVista, 2).data();
+        QVERIFY(cambiato);
+
+        QHash<QString, QString> descrizioni;
+        for (const MovimentoSalvato &m : movimentiSalvati(m_percorso))
+            descrizioni.insert(QString::number(m.indice), m.movimento.descrizione);
+        const QAbstractItemModel &m = *griglia()->model();
+        QCOMPARE(m.rowCount(), 311);
+        for (int r = 0; r < m.rowCount(); ++r) {
+            const QString chiave = m.index(r, 0).data().toString();
+            QVERIFY2(m.index(r, 2).data().toString() == descrizioni.value(chiave),
+                     qPrintable(QStringLiteral("riga %1, movimento %2").arg(r).arg(chiave)));
+        }
     }
 };
 
