@@ -740,6 +740,76 @@ private slots:
                      qPrintable(QStringLiteral("riga %1, movimento %2").arg(r).arg(chiave)));
         }
     }
+
+    void unaRigaNonLettaNonVaNellaRigaDInserimento_data()
+    {
+        QTest::addColumn<QString>("come");
+        QTest::addColumn<bool>("caricataPrima");
+        QTest::newRow("movimento cancellato da un'altra copia") << "cancellato" << true;
+        QTest::newRow("lettura saltata con l'archivio occupato") << "saltata" << true;
+        QTest::newRow("clic mentre si legge un altro blocco") << "durante" << false;
+    }
+    void unaRigaNonLettaNonVaNellaRigaDInserimento()
+    {
+        QFETCH(QString, come);
+        QFETCH(bool, caricataPrima);
+        aggiungiMovimentiInSerie(m_percorso, 300);
+        clic(QStringLiteral("cdata"));
+        const QStringList chiavi = chiaviGriglia();
+        if (caricataPrima) {
+            clicRiga(chiavi.first());
+            QCOMPARE(m_finestra->RigaInserimento().indice, chiavi.first());
+        }
+        const auto testi = [](const RigaMovimento &r) {
+            return QStringList{r.indice,   r.data,           r.descrizione,    r.tipo,
+                               r.soggetto, r.tipologiaConto, r.dataCompetenza, r.dare,
+                               r.avere,    r.nascosto};
+        };
+        // A loaded movement leaves the row; a row holding none keeps what it holds.
+        const QStringList attesi =
+            caricataPrima ? testi(RigaMovimento{}) : testi(m_finestra->RigaInserimento());
+        QString cliccata;
+        if (come == QLatin1String("cancellato")) {
+            cliccata = chiavi.at(140); // in a block not read yet
+            db::Database altraCopia = db::Database::apri(m_percorso);
+            altraCopia.esegui(QStringLiteral("DELETE FROM TabellaMovimenti WHERE Indice = ?"),
+                              {cliccata.toInt()});
+            altraCopia.chiudi();
+            griglia()->scrollTo(cellaDi(cliccata, 2));
+            clicRiga(cliccata);
+        } else if (come == QLatin1String("saltata")) {
+            cliccata = chiavi.at(140);
+            griglia()->scrollTo(cellaDi(cliccata, 2));
+            BloccoScrittura altroUtente(m_percorso, BloccoScrittura::Modo::Esclusivo);
+            QVERIFY(altroUtente.preso());
+            PoliticaErrori::impostaContatore(PoliticaErrori::LimiteTentativi); // no more retries
+            clicRiga(cliccata);
+            PoliticaErrori::impostaContatore(0);
+        } else {
+            // Rows 120 to 141 in view: the first block's are in memory, the others are read while
+            // the click comes.
+            griglia()->verticalScrollBar()->setValue(120);
+            cliccata = chiavi.at(121);
+            BloccoScrittura altroUtente(m_percorso, BloccoScrittura::Modo::Esclusivo);
+            QVERIFY(altroUtente.preso());
+            bool cliccato = false;
+            QTimer::singleShot(0, this, [&] {
+                cliccato = true;
+                clicRiga(cliccata);
+                altroUtente.rilascia();
+            });
+            cellaDi(chiavi.at(130), 2).data(); // as the view's paint asks for it
+            QVERIFY(cliccato);
+        }
+
+        QCOMPARE(testi(m_finestra->RigaInserimento()), attesi);
+        QCOMPARE(m_finestra->RigaInserimento().indice, QString());
+        QVERIFY(!controllo(QStringLiteral("Cancella"))->isEnabled());
+        for (const QString &chiave : {chiavi.first(), cliccata})
+            QVERIFY(!cellaDi(chiave, 2).data(Qt::BackgroundRole).isValid());
+        if (come != QLatin1String("durante")) // the row stays blank until the next refresh
+            QCOMPARE(cellaDi(cliccata, 2).data().toString(), QString());
+    }
 };
 
 QTEST_MAIN(TestVista)
