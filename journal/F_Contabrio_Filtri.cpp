@@ -103,6 +103,9 @@ QComboBox *elencoRicerca(QWidget &genitore, const QString &nome, const QRect &po
     auto *c = new QComboBox(&genitore);
     nomina(*c, nome);
     c->setEditable(true);
+    // The filter takes the text exactly as typed (a two-digit year too): no completion from
+    // the list.
+    c->setCompleter(nullptr);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setGeometry(posto);
     c->setFont(arial(8, true));

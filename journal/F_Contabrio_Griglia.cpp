@@ -191,13 +191,24 @@ void F_Contabrio::scorriAllaRiga(int riga)
 
 void F_Contabrio::RigheArt_SelChange()
 {
-    // A click that the retry policy let through while the rows are being read waits for them.
-    if (m_aggiornamentoInCorso)
+    // A click that the retry policy lets through while the grid is refreshed, or while a block
+    // of rows is read, is passed over: the rows it aimed at may be about to change.
+    if (m_aggiornamentoInCorso || m_modello->leggendo())
         return;
     const QModelIndex corrente = m_righeArt->currentIndex();
     if (!corrente.isValid())
         return;
     const int r = corrente.row();
+    // Only a row read for its own movement may go into the entry row: blank cells under a key
+    // would be saved or deleted as that movement. Reading the row may wait on a busy archive,
+    // and a refresh that runs meanwhile changes the rows; the row is then not read either. The
+    // click loads nothing, and a movement loaded before leaves the entry row with its highlight.
+    if (!m_selezioneMultipla && !m_modello->letta(r)) {
+        m_modello->togliEvidenziazione();
+        if (NumeroIniziale(m_indice->currentText()) != 0)
+            PulisciCampi();
+        return;
+    }
     m_modello->evidenzia(r);
     if (!m_selezioneMultipla) {
         const auto testo = [&](int colonna) { return m_modello->testo(r, colonna); };

@@ -195,8 +195,9 @@ void F_Contabrio::Timer1_Timer()
 
 void F_Contabrio::Command3_Click()
 {
-    // Leaving multi-selection and taking the highlight off the loaded grid row come with the
-    // grid.
+    // Leaving multi-selection comes with the multi-selection switch. The grid row that was
+    // loaded no longer stands for the entry row.
+    m_modello->togliEvidenziazione();
     PulisciCampi();
     CaricaCombo_Click();
     m_data->setFocus();

@@ -89,8 +89,11 @@ QStringList lista(EsecutoreDati &esegui, db::Database &archivio, CampoLista camp
         const QStringList usati = leggiColonna(esegui, archivio, sqlStorico(d.colonna), {});
         if (!usati.isEmpty() && origine == OrigineLista::StoricoTabella)
             voci.append(SeparatoreLista);
+        // The account takes every value the query gives; a party or a category of blanks
+        // only is no proposal.
+        const bool saltaVuoti = campo != CampoLista::Tipo;
         for (const QString &v : usati)
-            if (!v.trimmed().isEmpty())
+            if (!saltaVuoti || !v.trimmed().isEmpty())
                 voci.append(v);
     }
     return voci;

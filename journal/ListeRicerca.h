@@ -36,7 +36,8 @@ struct ListeRicerca {
 // `CaricaCombo_Click`: the three lists, top to bottom: the managed entries in their stored order
 // (empty ones left out), the separator (for "S+T", when any movement carries a value), then the
 // distinct values of the movements in ascending order, hidden movements included. Values that
-// differ only in letter case are one entry; a value of blanks only is left out. The archive is
+// differ only in letter case are one entry; a party or a category of blanks only is left out,
+// while an account of blanks is listed like any other. The archive is
 // opened once; each statement runs under the shared retry policy, so a skipped one leaves its
 // part of a list empty.
 //

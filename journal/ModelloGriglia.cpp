@@ -7,6 +7,7 @@
 #include "shared/db/Database.h"
 
 #include <QFont>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <unordered_map>
@@ -52,6 +53,7 @@ ModelloGriglia::~ModelloGriglia() = default;
 bool ModelloGriglia::aggiorna(const QString &percorsoArchivio, const StatoFiltro &stato)
 {
     beginResetModel();
+    ++m_generazione;
     m_percorso = percorsoArchivio;
     m_visibilita = stato.visibilita;
     m_decrescente = stato.decrescente;
@@ -76,7 +78,8 @@ bool ModelloGriglia::aggiorna(const QString &percorsoArchivio, const StatoFiltro
         const int ultima =
             std::min(rowCount() - 1, primaRigaVisibile() + RigheInVista - 1) / RigheBlocco;
         for (int b = prima; b <= ultima; ++b)
-            tieniBlocco(leggiBlocco(b, &archivio));
+            if (auto blocco = leggiBlocco(b, &archivio))
+                tieniBlocco(std::move(*blocco));
     }
     esegui([&] {
         if (archivio.impostato())
@@ -90,6 +93,7 @@ bool ModelloGriglia::aggiorna(const QString &percorsoArchivio, const StatoFiltro
 void ModelloGriglia::svuota()
 {
     beginResetModel();
+    ++m_generazione;
     m_chiavi = {};
     m_marche = {};
     m_numeroMarcate = 0;
@@ -108,8 +112,10 @@ int ModelloGriglia::columnCount(const QModelIndex &genitore) const
     return genitore.isValid() ? 0 : NumeroColonne;
 }
 
-ModelloGriglia::Blocco ModelloGriglia::leggiBlocco(int numero, db::Database *aperto) const
+std::optional<ModelloGriglia::Blocco> ModelloGriglia::leggiBlocco(int numero,
+                                                                  db::Database *aperto) const
 {
+    const std::uint64_t generazione = m_generazione;
     Blocco b;
     b.numero = numero;
     const size_t inizio = size_t(numero) * RigheBlocco;
@@ -148,12 +154,16 @@ ModelloGriglia::Blocco ModelloGriglia::leggiBlocco(int numero, db::Database *ape
             r.dare = testoImporto(rs.campo(QStringLiteral("Dare")));
             r.avere = testoImporto(rs.campo(QStringLiteral("Avere")));
             r.nascosto = rs.campo(QStringLiteral("Nascosto")).toBool();
+            r.letta = true;
         }
     });
     esegui([&] {
         if (proprio.impostato())
             proprio.chiudi();
     });
+    // The keys were taken before the waits: after a refresh they name other rows, or none.
+    if (m_generazione != generazione)
+        return std::nullopt;
     ++m_blocchiLetti;
     return b;
 }
@@ -183,13 +193,25 @@ const ModelloGriglia::Riga *ModelloGriglia::riga(int r) const
         if (m_leggendo)
             return nullptr;
         m_leggendo = true;
-        tieniBlocco(leggiBlocco(numero));
-        m_leggendo = false;
+        const auto fine = qScopeGuard([this] { m_leggendo = false; });
+        std::optional<Blocco> letto = leggiBlocco(numero);
+        // Rows changed while the block was read: `r` no longer names the row it was read for.
+        if (!letto)
+            return nullptr;
+        tieniBlocco(std::move(*letto));
         it = std::find_if(m_blocchi.begin(), m_blocchi.end(),
                           [numero](const Blocco &b) { return b.numero == numero; });
+        if (it == m_blocchi.end())
+            return nullptr;
     }
     it->uso = ++m_orologio;
     return &it->righe[size_t(r % RigheBlocco)];
+}
+
+bool ModelloGriglia::letta(int r) const
+{
+    const Riga *dati = riga(r);
+    return dati && dati->letta;
 }
 
 QString ModelloGriglia::testo(int r, int colonna) const

@@ -25,7 +25,9 @@ class Database;
 //
 // Every read opens the archive by its path and closes it again, like every data procedure of
 // the program: nothing holds the archive between two events. Each statement runs under the
-// shared retry policy.
+// shared retry policy, which lets queued events run while a busy archive is waited for; one of
+// them may refresh or empty the model meanwhile. A block read that outlives the rows it was
+// read for is thrown away: it never lands under the rows of a later refresh.
 class ModelloGriglia : public QAbstractTableModel {
     Q_OBJECT
 
@@ -74,6 +76,14 @@ public:
 
     // The text of a cell as the grid shows it (the entry row loads a clicked row from these).
     QString testo(int riga, int colonna) const;
+    // Whether the row's fields were read from the archive for its own movement, reading its block
+    // when it is not in memory. False for a row whose read was skipped after a failure and for a
+    // movement deleted since the refresh (both show blank cells), for a row whose block is not in
+    // memory while another block is being read, and when the rows changed while its block was
+    // read. Only a row read is loaded into the entry row.
+    bool letta(int riga) const;
+    // A block of rows is being read: the retry policy may be waiting on a busy archive.
+    bool leggendo() const { return m_leggendo; }
     qint32 chiave(int riga) const { return m_chiavi.at(size_t(riga)); }
     const std::vector<qint32> &chiavi() const { return m_chiavi; }
     // The row of a movement, or -1.
@@ -111,6 +121,8 @@ private:
     struct Riga {
         QString data, descrizione, tipo, soggetto, tipologiaConto, dataCompetenza, dare, avere;
         bool nascosto = false;
+        // Filled from the archive; a blank row of a skipped read or of a deleted movement is not.
+        bool letta = false;
     };
     struct Blocco {
         int numero = -1;
@@ -119,8 +131,10 @@ private:
     };
 
     const Riga *riga(int r) const;
-    // The archive is opened for the read unless the caller has it open already.
-    Blocco leggiBlocco(int numero, db::Database *aperto = nullptr) const;
+    // The archive is opened for the read unless the caller has it open already. Nothing when the
+    // model was refreshed or emptied while the read waited: the block belongs to rows that are
+    // gone.
+    std::optional<Blocco> leggiBlocco(int numero, db::Database *aperto = nullptr) const;
     void tieniBlocco(Blocco b) const;
     void cambiaIntestazione();
 
@@ -128,6 +142,9 @@ private:
     Visibilita m_visibilita = Visibilita::Visibili;
     bool m_decrescente = true;
     std::vector<qint32> m_chiavi;
+    // Changes at every refresh and every emptying: a read that began under another value read
+    // other rows.
+    std::uint64_t m_generazione = 0;
     std::optional<ErroreDb> m_erroreLettura;
     std::vector<bool> m_marche;
     int m_numeroMarcate = 0;

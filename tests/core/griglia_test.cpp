@@ -1,9 +1,11 @@
 #include "journal/IndiciMotore.h"
 #include "journal/ModelloGriglia.h"
 #include "journal/QuerySelezione.h"
+#include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/BloccoScrittura.h"
 
 #include <QFont>
 #include <gtest/gtest.h>
@@ -232,7 +234,36 @@ TEST_F(GrigliaGrande, AMovementDeletedAfterTheRefreshShowsAnEmptyRow)
     archivio.chiudi();
     EXPECT_EQ(m.testo(r, M::ColIndice), QString::number(chiave));
     EXPECT_EQ(m.testo(r, M::ColDescrizione), QString());
+    EXPECT_FALSE(m.letta(r)); // a blank row is never loaded as that movement
     EXPECT_FALSE(m.testo(r + 1, M::ColDescrizione).isEmpty());
+    EXPECT_TRUE(m.letta(r + 1));
+}
+
+TEST_F(GrigliaGrande, ABlockReadSkippedOnABusyArchiveStaysBlankAndUnread)
+{
+    ModelloGriglia m;
+    m.aggiorna(s_percorso, {});
+    EXPECT_TRUE(m.letta(0)); // read by the refresh
+    const int r = 1500;      // not in the block read at the refresh
+    const int lettiPrima = m.blocchiLetti();
+    {
+        BloccoScrittura altroUtente(s_percorso, BloccoScrittura::Modo::Esclusivo);
+        ASSERT_TRUE(altroUtente.preso());
+        PoliticaErrori::impostaContatore(PoliticaErrori::LimiteTentativi); // no more retries
+        EXPECT_EQ(m.testo(r, M::ColDescrizione), QString());
+        PoliticaErrori::impostaContatore(0);
+    }
+    EXPECT_FALSE(m.leggendo());
+    // The failed block is kept as blank rows, so painting it again does not read a failing
+    // archive again; none of its rows counts as read.
+    EXPECT_FALSE(m.letta(r));
+    EXPECT_FALSE(m.letta(r - r % M::RigheBlocco));
+    EXPECT_EQ(m.testo(r, M::ColIndice), QString::number(m.chiave(r)));
+    EXPECT_EQ(m.blocchiLetti(), lettiPrima + 1);
+    // The next refresh reads it again.
+    m.aggiorna(s_percorso, {});
+    EXPECT_TRUE(m.letta(r));
+    EXPECT_FALSE(m.testo(r, M::ColDescrizione).isEmpty());
 }
 
 TEST_F(GrigliaGrande, EngineIndexesServeTheGridAndStayOutOfTheSchema)

@@ -72,12 +72,13 @@ TEST(ListeArchivioNuovo, SeparatorOnlyWhenTheHistoryHasRows)
     EXPECT_EQ(l.tipo, QStringList{"CASSA"});
     EXPECT_TRUE(l.soggetto.isEmpty());
 
-    // Values of blanks only: the separator ends the list, for every field alike.
+    // Values of blanks only: a party of blanks is passed over, so the separator ends its list;
+    // the account lists every value its query gives, blanks included.
     archivio.esegui(QStringLiteral("INSERT INTO TabellaMovimenti (Data, Tipo, Soggetto) VALUES "
                                    "('2024-01-01', '  ', '   ')"));
     archivio.chiudi();
     l = CaricaListe(percorso, tutte);
-    EXPECT_EQ(l.tipo, (QStringList{"CASSA", Sep}));
+    EXPECT_EQ(l.tipo, (QStringList{"CASSA", Sep, "  "}));
     EXPECT_EQ(l.soggetto, QStringList{Sep});
     EXPECT_TRUE(l.tipologiaConto.isEmpty()); // Null is no value
 }

@@ -4,6 +4,7 @@
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/TestiData.h"
+#include "shared/db/Database.h"
 #include "shared/ui/F_Calendario.h"
 #include "shared/ui/Twips.h"
 #include "support/ArchivioDiProva.h"
@@ -23,12 +24,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -471,6 +474,83 @@ private slots:
         QVERIFY(!controllo(QStringLiteral("Cancella"))->isEnabled());
     }
 
+    void unTestoDigitatoInUnaListaRestaComeScritto_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("uscendo");
+        // Each text begins an entry of its box's list.
+        QTest::newRow("Tipo") << "Tipo"
+                              << "BA"
+                              << "BA";
+        QTest::newRow("Soggetto") << "Soggetto"
+                                  << "Ro"
+                                  << "Ro";
+        QTest::newRow("TipologiaConto") << "TipologiaConto"
+                                        << "Ve"
+                                        << "Ve";
+        QTest::newRow("TipoRic") << "TipoRic"
+                                 << "CA"
+                                 << "CA";
+        QTest::newRow("SoggettoRic") << "SoggettoRic"
+                                     << "Bi"
+                                     << "Bi";
+        QTest::newRow("TipologiaContoRic") << "TipologiaContoRic"
+                                           << "Af"
+                                           << "Af";
+        // The two-digit year is read as typed, not as the year of the list it begins.
+        QTest::newRow("AnnoRif") << "AnnoRif"
+                                 << "20"
+                                 << "2020";
+    }
+    void unTestoDigitatoInUnaListaRestaComeScritto()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, digitato);
+        QFETCH(QString, uscendo);
+        m_finestra->OrigineComboTipo = QStringLiteral("S+T");
+        m_finestra->OrigineComboSoggetto = QStringLiteral("S+T");
+        m_finestra->OrigineComboTipologiaConto = QStringLiteral("S+T");
+        m_finestra->caricaCombo();
+        QComboBox *e = elenco(nome);
+        const QStringList lista = voci(nome);
+        QVERIFY(std::any_of(lista.cbegin(), lista.cend(),
+                            [&](const QString &v) { return v.startsWith(digitato); }));
+        digitaIn(nome, digitato);
+        QCOMPARE(e->currentText(), digitato);
+        QCOMPARE(e->lineEdit()->selectedText(), QString());
+        clic(QStringLiteral("Descrizione"));
+        QCOMPARE(e->currentText(), uscendo);
+    }
+
+    void unContoDigitatoVieneSalvatoComeScritto()
+    {
+        m_finestra->caricaCombo();
+        QVERIFY(voci(QStringLiteral("Tipo")).contains(QStringLiteral("BANCA")));
+        m_finestra->MostraRiga(rigaTipica());
+        digitaIn(QStringLiteral("Tipo"), QStringLiteral("BA"));
+        clic(QStringLiteral("Ins"));
+        QCOMPARE(m_messaggi->mostrati, QStringList());
+        const auto salvati = movimentiSalvati(m_percorso);
+        QCOMPARE(salvati.back().indice, qint64(14));
+        QCOMPARE(salvati.back().movimento.tipo, QStringLiteral("BA"));
+    }
+
+    void nuovoMovimentoToglieLEvidenziazioneDellaRigaCaricata()
+    {
+        clic(QStringLiteral("cdata"));
+        clicRiga(QStringLiteral("4"));
+        QCOMPARE(cellaDi(QStringLiteral("4"), 2).data(Qt::BackgroundRole).value<QColor>(),
+                 QColor(192, 192, 255));
+        clic(QStringLiteral("Command3"));
+        QCOMPARE(m_finestra->RigaInserimento().indice, QString());
+        for (int c = 1; c <= 8; ++c)
+            QVERIFY2(!cellaDi(QStringLiteral("4"), c).data(Qt::BackgroundRole).isValid(),
+                     qPrintable(QString::number(c)));
+        QCOMPARE(cellaDi(QStringLiteral("4"), 9).data(Qt::BackgroundRole).value<QColor>(),
+                 QColor(255, 128, 128));
+    }
+
     void lOrdineCambiaLaGrigliaEVieneRicordato()
     {
         aggiungiMovimentiInSerie(m_percorso, 30);
@@ -611,6 +691,125 @@ private slots:
         QVERIFY(durante);
         QCOMPARE(chiaviGriglia(), (QStringList{"9", "5", "3", "1"}));
         QCOMPARE(totali().first(), QStringLiteral("4"));
+    }
+
+    // The grid reads its rows a block at a time while it paints them; the first block is read by
+    // the refresh, the rows from RigheBlocco on only when they come into view.
+    void unaLetturaSuperataDaUnAggiornamentoVieneScartata_data()
+    {
+        QTest::addColumn<QString>("filtroPrima");
+        QTest::addColumn<int>("righePrima");
+        QTest::addColumn<QString>("durante");
+        QTest::newRow("l'ordine cambia") << QString() << 311 << "Crescente";
+        // The block read before holds fewer rows than the same block after the refresh.
+        QTest::newRow("il filtro si toglie") << "SoloEntrate" << 154 << "SoloEntrate";
+    }
+    void unaLetturaSuperataDaUnAggiornamentoVieneScartata()
+    {
+        QFETCH(QString, filtroPrima);
+        QFETCH(int, righePrima);
+        QFETCH(QString, durante);
+        aggiungiMovimentiInSerie(m_percorso, 300);
+        clic(QStringLiteral("cdata"));
+        if (!filtroPrima.isEmpty())
+            clic(filtroPrima);
+        QCOMPARE(chiaviGriglia().size(), righePrima);
+        const int inVista = 132; // the first row in view: rows of the second block only
+        griglia()->verticalScrollBar()->setValue(inVista);
+
+        BloccoScrittura altroUtente(m_percorso, BloccoScrittura::Modo::Esclusivo);
+        QVERIFY(altroUtente.preso());
+        bool cambiato = false;
+        // Runs while the read of the block in view waits for the archive.
+        QTimer::singleShot(0, this, [&] {
+            cambiato = true;
+            altroUtente.rilascia();
+            clic(durante);
+        });
+        // A cell in view asked for as the view's paint asks for it.
+        griglia()->model()->index(inVista, 2).data();
+        QVERIFY(cambiato);
+
+        QHash<QString, QString> descrizioni;
+        for (const MovimentoSalvato &m : movimentiSalvati(m_percorso))
+            descrizioni.insert(QString::number(m.indice), m.movimento.descrizione);
+        const QAbstractItemModel &m = *griglia()->model();
+        QCOMPARE(m.rowCount(), 311);
+        for (int r = 0; r < m.rowCount(); ++r) {
+            const QString chiave = m.index(r, 0).data().toString();
+            QVERIFY2(m.index(r, 2).data().toString() == descrizioni.value(chiave),
+                     qPrintable(QStringLiteral("riga %1, movimento %2").arg(r).arg(chiave)));
+        }
+    }
+
+    void unaRigaNonLettaNonVaNellaRigaDInserimento_data()
+    {
+        QTest::addColumn<QString>("come");
+        QTest::addColumn<bool>("caricataPrima");
+        QTest::newRow("movimento cancellato da un'altra copia") << "cancellato" << true;
+        QTest::newRow("lettura saltata con l'archivio occupato") << "saltata" << true;
+        QTest::newRow("clic mentre si legge un altro blocco") << "durante" << false;
+    }
+    void unaRigaNonLettaNonVaNellaRigaDInserimento()
+    {
+        QFETCH(QString, come);
+        QFETCH(bool, caricataPrima);
+        aggiungiMovimentiInSerie(m_percorso, 300);
+        clic(QStringLiteral("cdata"));
+        const QStringList chiavi = chiaviGriglia();
+        if (caricataPrima) {
+            clicRiga(chiavi.first());
+            QCOMPARE(m_finestra->RigaInserimento().indice, chiavi.first());
+        }
+        const auto testi = [](const RigaMovimento &r) {
+            return QStringList{r.indice,   r.data,           r.descrizione,    r.tipo,
+                               r.soggetto, r.tipologiaConto, r.dataCompetenza, r.dare,
+                               r.avere,    r.nascosto};
+        };
+        // A loaded movement leaves the row; a row holding none keeps what it holds.
+        const QStringList attesi =
+            caricataPrima ? testi(RigaMovimento{}) : testi(m_finestra->RigaInserimento());
+        QString cliccata;
+        if (come == QLatin1String("cancellato")) {
+            cliccata = chiavi.at(140); // in a block not read yet
+            db::Database altraCopia = db::Database::apri(m_percorso);
+            altraCopia.esegui(QStringLiteral("DELETE FROM TabellaMovimenti WHERE Indice = ?"),
+                              {cliccata.toInt()});
+            altraCopia.chiudi();
+            griglia()->scrollTo(cellaDi(cliccata, 2));
+            clicRiga(cliccata);
+        } else if (come == QLatin1String("saltata")) {
+            cliccata = chiavi.at(140);
+            griglia()->scrollTo(cellaDi(cliccata, 2));
+            BloccoScrittura altroUtente(m_percorso, BloccoScrittura::Modo::Esclusivo);
+            QVERIFY(altroUtente.preso());
+            PoliticaErrori::impostaContatore(PoliticaErrori::LimiteTentativi); // no more retries
+            clicRiga(cliccata);
+            PoliticaErrori::impostaContatore(0);
+        } else {
+            // Rows 120 to 141 in view: the first block's are in memory, the others are read while
+            // the click comes.
+            griglia()->verticalScrollBar()->setValue(120);
+            cliccata = chiavi.at(121);
+            BloccoScrittura altroUtente(m_percorso, BloccoScrittura::Modo::Esclusivo);
+            QVERIFY(altroUtente.preso());
+            bool cliccato = false;
+            QTimer::singleShot(0, this, [&] {
+                cliccato = true;
+                clicRiga(cliccata);
+                altroUtente.rilascia();
+            });
+            cellaDi(chiavi.at(130), 2).data(); // as the view's paint asks for it
+            QVERIFY(cliccato);
+        }
+
+        QCOMPARE(testi(m_finestra->RigaInserimento()), attesi);
+        QCOMPARE(m_finestra->RigaInserimento().indice, QString());
+        QVERIFY(!controllo(QStringLiteral("Cancella"))->isEnabled());
+        for (const QString &chiave : {chiavi.first(), cliccata})
+            QVERIFY(!cellaDi(chiave, 2).data(Qt::BackgroundRole).isValid());
+        if (come != QLatin1String("durante")) // the row stays blank until the next refresh
+            QCOMPARE(cellaDi(cliccata, 2).data().toString(), QString());
     }
 };
 
