@@ -48,14 +48,10 @@ QComboBox *casellaElenco(QWidget &genitore, const QString &nome, int sinistra, i
 {
     auto *c = new QComboBox(&genitore);
     nomina(*c, nome);
-    c->setEditable(true);
-    // The box keeps the text exactly as typed: no completion from the list.
-    c->setCompleter(nullptr);
-    // Enter moves along the row; it must not add the typed text to the list.
-    c->setInsertPolicy(QComboBox::NoInsert);
+    // The text is stored as typed; Enter moves along the row.
+    rendiModificabile(*c);
     c->setGeometry(inTwip(sinistra, AltoRigaInserimento, larghezza, AltezzaCasella));
     c->setFont(arial(9, true));
-    c->lineEdit()->setAccessibleName(nome);
     impostaSfondo(*c, coloreBgr(ColoreCaselleElenco));
     return c;
 }

@@ -209,9 +209,7 @@ void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
 
     m_tipoGrafico = new QComboBox(m_frameGrafico);
     nomina(*m_tipoGrafico, QStringLiteral("TipoGrafico"));
-    m_tipoGrafico->setEditable(true);
-    m_tipoGrafico->setInsertPolicy(QComboBox::NoInsert);
-    m_tipoGrafico->lineEdit()->setAccessibleName(QStringLiteral("TipoGrafico"));
+    rendiModificabile(*m_tipoGrafico);
     m_tipoGrafico->addItems({TipoGraficoPredefinito, QStringLiteral("Isogramma 3D"),
                              QStringLiteral("Linee"), QStringLiteral("Linee 3D")});
     m_tipoGrafico->setEditText(TipoGraficoPredefinito);

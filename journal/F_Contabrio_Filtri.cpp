@@ -102,14 +102,9 @@ QComboBox *elencoRicerca(QWidget &genitore, const QString &nome, const QRect &po
 {
     auto *c = new QComboBox(&genitore);
     nomina(*c, nome);
-    c->setEditable(true);
-    // The filter takes the text exactly as typed (a two-digit year too): no completion from
-    // the list.
-    c->setCompleter(nullptr);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    rendiModificabile(*c); // the filter takes the text as typed, a two-digit year too
     c->setGeometry(posto);
     c->setFont(arial(8, true));
-    c->lineEdit()->setAccessibleName(nome);
     impostaSfondo(*c, coloreBgr(ColoreCaselle));
     // Qt takes leaving the box, or Enter, as a choice when the typed text matches an entry. Here
     // only a pick from the list is a choice; a typed text waits for the next refresh.

@@ -70,9 +70,7 @@ QComboBox *elencoStampanti(QWidget &genitore, const QString &nome, int lunghezza
 {
     auto *c = new QComboBox(&genitore);
     nomina(*c, nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->lineEdit()->setAccessibleName(nome);
+    rendiModificabile(*c);
     c->lineEdit()->setMaxLength(lunghezza);
     c->setGeometry(posto);
     return c;

@@ -1,5 +1,7 @@
 #include "Controlli.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QWidget>
@@ -52,4 +54,12 @@ QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &did
     if (!suggerimento.isEmpty())
         impostaSuggerimento(*p, suggerimento);
     return p;
+}
+
+void rendiModificabile(QComboBox &elenco)
+{
+    elenco.setEditable(true);
+    elenco.setCompleter(nullptr);
+    elenco.setInsertPolicy(QComboBox::NoInsert);
+    elenco.lineEdit()->setAccessibleName(elenco.objectName());
 }

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+class QComboBox;
 class QPushButton;
 class QWidget;
 
@@ -29,3 +30,8 @@ QFont arial(qreal punti, bool grassetto = false);
 // moves along the windows' fields.
 QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &didascalia,
                       const QRect &posto = {}, const QString &suggerimento = {});
+
+// Makes a list box one the user may also type in, as every such box of the program behaves: the
+// text stays exactly as typed, never completed from the list, and Enter never adds it to the
+// list. Its line takes the box's name as its accessible name.
+void rendiModificabile(QComboBox &elenco);

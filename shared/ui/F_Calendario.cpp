@@ -95,10 +95,8 @@ void F_Calendario::costruisciControlli()
         auto *c = new QComboBox(this);
         nomina(*c, nome);
         c->setGeometry(posto);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
+        rendiModificabile(*c);
         c->setFont(arial(9, true));
-        c->lineEdit()->setAccessibleName(nome);
         return c;
     };
 
