@@ -3,6 +3,7 @@
 #include "journal/ModelloGriglia.h"
 #include "journal/Movimento.h"
 #include "journal/StatoFiltro.h"
+#include "shared/PoliticaErrori.h"
 
 #include <QMainWindow>
 
@@ -49,8 +50,8 @@ public:
     static F_Contabrio *caricata();
     // Unloads the journal. Not for the journal's own handlers, which unload it as Disconnetti does.
     static void scarica();
-    // Whether a save or a refresh of the loaded journal is under way; the retry policy lets other
-    // handlers run meanwhile, and none of them may unload the window then.
+    // Whether a procedure of the loaded journal is under way: the retry policy lets other handlers
+    // run while it waits, and none of them may unload the window then.
     static bool occupata();
 
     // "Contabrio Ver." and the program's version, with " (Net)" for an archive on the network.
@@ -309,4 +310,11 @@ private:
     // The retry policy lets queued events run while a save waits, so a second click or Enter
     // could otherwise start a second save of the same row.
     bool m_salvataggioInCorso = false;
+
+    // A save or a refresh is under way, or some data step of the program is letting events run
+    // while it waits: the handler that waits may be this window's.
+    bool inLavorazione() const
+    {
+        return m_salvataggioInCorso || m_aggiornamentoInCorso || PoliticaErrori::inAttesa();
+    }
 };

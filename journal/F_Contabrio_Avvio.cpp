@@ -258,7 +258,7 @@ void F_Contabrio::scarica()
 bool F_Contabrio::occupata()
 {
     const F_Contabrio *f = finestraCaricata().data();
-    return f && (f->m_salvataggioInCorso || f->m_aggiornamentoInCorso);
+    return f && f->inLavorazione();
 }
 
 QString F_Contabrio::TitoloFinestra(const QString &percorsoArchivio)
@@ -472,8 +472,8 @@ void F_Contabrio::Fine_Click()
 
 void F_Contabrio::Disconnetti_Click()
 {
-    // Not while a save or a refresh waits on a busy archive: they still need this window.
-    if (m_salvataggioInCorso || m_aggiornamentoInCorso)
+    // Not while one of its procedures waits on a busy archive: it still needs this window.
+    if (inLavorazione())
         return;
     // The configuration window belongs to this archive: it goes with the journal.
     F_Configurazioni::scaricaDopo();

@@ -8,6 +8,7 @@
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
 #include "shared/Percorsi.h"
+#include "shared/PoliticaErrori.h"
 #include "shared/TerminaProgramma.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
@@ -175,8 +176,9 @@ void F_Configurazioni::closeEvent(QCloseEvent *evento)
 
 void F_Configurazioni::Command1_Click()
 {
-    // The journal is waiting on a busy archive: it cannot be reloaded under its own save.
-    if (F_Contabrio::occupata())
+    // A procedure waits on a busy archive, the journal's or this window's own (a first click on
+    // "Chiudi" reloading the journal, too): neither window may be unloaded under it.
+    if (F_Contabrio::occupata() || PoliticaErrori::inAttesa())
         return;
     // Loaded on an archive that is no longer the chosen one: nothing of it may mark the chosen
     // archive as verified.

@@ -1,6 +1,7 @@
 #include "ImmaginiDatabase.h"
 
 #include "Percorsi.h"
+#include "PoliticaErrori.h"
 #include "db/ErroreDb.h"
 
 #include <QCoreApplication>
@@ -9,15 +10,12 @@
 
 namespace {
 
-void lasciaCorrereEventi()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
-
 ErroreDb erroreFile(const QFile &file)
 {
-    return ErroreDb::di(file.exists() ? NumeroErrore::AperturaNegata : NumeroErrore::FileNonTrovato,
+    // Not the busy number of an archive that another copy holds: a work file that cannot be
+    // opened is no reason to wait.
+    return ErroreDb::di(file.exists() ? NumeroErrore::ErroreDiscoORete
+                                      : NumeroErrore::FileNonTrovato,
                         file.fileName());
 }
 
@@ -43,7 +41,7 @@ void SalvaFileInCampo(db::Recordset &rs, const QString &campo, const QString &pe
         rs.aggiungiBlocco(campo, file.read(resto));
     for (qint64 i = 0; i < lunghezza / DimensioneBlocco; ++i) {
         rs.aggiungiBlocco(campo, file.read(DimensioneBlocco));
-        lasciaCorrereEventi();
+        PoliticaErrori::lasciaCorrereEventi();
     }
     if (m == QLatin1String("ADDNEW") || m == QLatin1String("EDIT"))
         rs.aggiorna();
@@ -65,7 +63,7 @@ QString LeggiCampoSuFile(db::Recordset &rs, const QString &campo)
         file.write(rs.leggiBlocco(campo, 0, posizione));
     for (qint64 i = 0; i < dimensione / DimensioneBlocco; ++i) {
         file.write(rs.leggiBlocco(campo, posizione, DimensioneBlocco));
-        lasciaCorrereEventi();
+        PoliticaErrori::lasciaCorrereEventi();
         posizione += DimensioneBlocco;
     }
     if (!file.flush())

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace PoliticaErrori {
 namespace {
 int g_contatore = 0;
+int g_attese = 0; // data steps letting events run, nested
 } // namespace
 
 bool erroreOccupato(int numero)
@@ -26,6 +28,23 @@ Risposta decidi(int numero, int n)
     if (n >= LimiteTentativi)
         return Risposta::Salta;
     return erroreOccupato(numero) ? Risposta::Riprova : Risposta::Salta;
+}
+
+void lasciaCorrereEventi(int millisecondiMassimi)
+{
+    if (!QCoreApplication::instance())
+        return;
+    ++g_attese;
+    const auto fine = qScopeGuard([] { --g_attese; });
+    if (millisecondiMassimi < 0)
+        QCoreApplication::processEvents();
+    else
+        QCoreApplication::processEvents(QEventLoop::AllEvents, millisecondiMassimi);
+}
+
+bool inAttesa()
+{
+    return g_attese > 0;
 }
 
 int contatore()
@@ -62,8 +81,7 @@ bool GestisciErrore(int numero, const QString &)
     case Risposta::Riprova:
         break;
     }
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    lasciaCorrereEventi();
     if (conFinestre() && !Attendere::visibile())
         Attendere::mostra();
     AttendiSecondi(PausaSecondi);
@@ -77,8 +95,7 @@ void AttendiSecondi(double secondi)
     orologio.start();
     const qint64 attesaNs = qint64(secondi * 1e9);
     do {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        PoliticaErrori::lasciaCorrereEventi(5);
         QThread::usleep(500);
     } while (orologio.nsecsElapsed() <= attesaNs);
 }

@@ -23,6 +23,12 @@ Risposta decidi(int numero, int contatore);
 bool erroreOccupato(int numero);
 
 int contatore();
+
+// Lets queued events run from inside a data step that waits (a busy archive, a long transfer),
+// so the program keeps painting and the notice shows. A click that arrives meanwhile may be for
+// the very window whose procedure waits: while `inAttesa` is true no window may be unloaded.
+void lasciaCorrereEventi(int millisecondiMassimi = -1);
+bool inAttesa();
 // Sets the process-wide counter; only tests have a reason to.
 void impostaContatore(int valore);
 

@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -173,6 +175,28 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(&altra));
         giornale().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&giornale()));
+    }
+
+    // Buttons whose procedure waits on a busy archive; the retry policy lets the user's clicks
+    // run meanwhile.
+    static void righeProceduraInAttesa()
+    {
+        QTest::addColumn<QString>("pulsante");
+        QTest::addColumn<bool>("refresh");
+        QTest::newRow("refresh") << "Cerca" << true;
+        QTest::newRow("new movement") << "Command3" << false;
+        QTest::newRow("order") << "Crescente" << true;
+    }
+    // Clicks `pulsante` while another copy holds the archive exclusively, with a few retries
+    // left, and `durante` in the middle of its wait.
+    void cliccaMentreAttende(const QString &pulsante, const std::function<void()> &durante)
+    {
+        BloccoScrittura altraCopia(PercorsoArchivio, BloccoScrittura::Modo::Esclusivo);
+        QVERIFY(altraCopia.preso());
+        PoliticaErrori::impostaContatore(PoliticaErrori::LimiteTentativi - 5);
+        QTimer::singleShot(0, durante);
+        QTest::mouseClick(controllo(pulsante), Qt::LeftButton);
+        PoliticaErrori::impostaContatore(0);
     }
 
 private slots:
@@ -567,30 +591,51 @@ private slots:
         QCOMPARE(giornaliAperti(), 0);
     }
 
+    void disconnettiNonScaricaIlGiornaleMentreAttendeUnArchivioOccupato_data()
+    {
+        righeProceduraInAttesa();
+    }
     void disconnettiNonScaricaIlGiornaleMentreAttendeUnArchivioOccupato()
     {
+        QFETCH(QString, pulsante);
+        QFETCH(bool, refresh);
         int avvii = 0;
         impostaRitornoAvvio([&] { ++avvii; });
         carica();
-        {
-            BloccoScrittura altraCopia(PercorsoArchivio, BloccoScrittura::Modo::Esclusivo);
-            QVERIFY(altraCopia.preso());
-            // A few retries only, so the refresh gives up soon; meanwhile the user clicks.
-            PoliticaErrori::impostaContatore(PoliticaErrori::LimiteTentativi - 5);
-            QTimer::singleShot(0, [] {
-                if (auto *g = F_Contabrio::caricata())
-                    trovaControllo<QPushButton>(*g, QStringLiteral("Disconnetti"))->click();
-            });
-            controllo<QPushButton>(QStringLiteral("Cerca"))->click();
-        }
-        PoliticaErrori::impostaContatore(0);
+        cliccaMentreAttende(pulsante, [] {
+            if (auto *g = F_Contabrio::caricata())
+                trovaControllo<QPushButton>(*g, QStringLiteral("Disconnetti"))->click();
+        });
         eliminaScaricati();
         QCOMPARE(avvii, 0);
         QVERIFY(F_Contabrio::caricata());
-        // The refresh that could not read the archive said so instead of showing an empty
+        // A refresh that could not read the archive said so instead of showing an empty
         // journal.
-        QVERIFY(m_messaggi->mostrati.contains(
-            ErroreDb::di(NumeroErrore::RecordBloccato).descrizione()));
+        if (refresh)
+            QVERIFY(m_messaggi->mostrati.contains(
+                ErroreDb::di(NumeroErrore::RecordBloccato).descrizione()));
+    }
+
+    void chiudiLaConfigurazioneNonRicaricaIlGiornaleMentreAttende_data()
+    {
+        righeProceduraInAttesa();
+    }
+    void chiudiLaConfigurazioneNonRicaricaIlGiornaleMentreAttende()
+    {
+        QFETCH(QString, pulsante);
+        carica();
+        controllo<QPushButton>(QStringLiteral("PConfigurazione"))->click();
+        QPointer<F_Configurazioni> configurazione = F_Configurazioni::caricata();
+        QVERIFY(configurazione);
+        const QPointer<F_Contabrio> prima = &giornale();
+        cliccaMentreAttende(pulsante, [configurazione] {
+            if (configurazione)
+                trovaControllo<QPushButton>(*configurazione, QStringLiteral("Command1"))->click();
+        });
+        eliminaScaricati();
+        QVERIFY(prima);
+        QCOMPARE(F_Contabrio::caricata(), prima.data());
+        QVERIFY(configurazione);
     }
 
     void disconnettiSenzaAvvioTerminaIlProgramma()
