@@ -4,12 +4,14 @@
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
+#include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/TerminazioneOsservata.h"
 
+#include <QTimer>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -188,6 +190,17 @@ private slots:
         QCOMPARE(ColonneMancanti(PercorsoArchivio), QStringList());
         QVERIFY(ColonneMancanti(dir.percorso(QStringLiteral("nessuno.mdb")))
                     .contains(QStringLiteral("TabellaMovimenti.Nascosto")));
+    }
+
+    void unArchivioOccupatoSiAttendeNonMancaDiColonne()
+    {
+        // Another copy compacts the archive for a moment: the check waits for it.
+        db::BloccoArchivio compattazione;
+        QCOMPARE(compattazione.prendi(PercorsoArchivio, db::BloccoArchivio::Modo::Esclusivo),
+                 db::BloccoArchivio::Esito::Preso);
+        QTimer::singleShot(200, [&] { compattazione.rilascia(); });
+        QCOMPARE(ColonneMancanti(PercorsoArchivio), QStringList());
+        PoliticaErrori::impostaContatore(0);
     }
 
     void cleanupTestCase() { F_Configurazioni::scarica(); }
