@@ -306,6 +306,8 @@ private:
     // then runs once the current one is done, never inside it.
     bool m_aggiornamentoInCorso = false;
     bool m_aggiornamentoRichiesto = false;
+    // The ascending order was chosen during a refresh: the newest rows come into view after it.
+    bool m_scorriAiRecenti = false;
 
     // The retry policy lets queued events run while a save waits, so a second click or Enter
     // could otherwise start a second save of the same row.

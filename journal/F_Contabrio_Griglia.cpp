@@ -17,6 +17,8 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace {
 
 using M = ModelloGriglia;
@@ -126,6 +128,8 @@ void F_Contabrio::Aggiorna_Click()
             PulisciCampi();
         AggiornaGriglia_Click(stato);
     } while (m_aggiornamentoRichiesto);
+    if (std::exchange(m_scorriAiRecenti, false) && m_crescente->isChecked())
+        scorriAllaRiga(m_modello->primaRigaVisibile());
 }
 
 void F_Contabrio::AggiornaGriglia_Click(const StatoFiltro &stato)
@@ -254,7 +258,12 @@ void F_Contabrio::Crescente_MouseUp()
     ScriviVariabileBooleana(Chiavi::F_Contabrio_Crescente, m_crescente->isChecked());
     ScriviVariabileBooleana(Chiavi::F_Contabrio_Decrescente, m_decrescente->isChecked());
     Aggiorna_Click();
-    if (m_crescente->isChecked())
+    if (!m_crescente->isChecked())
+        return;
+    // A refresh that waits on a busy archive runs this one after itself: so does the scroll.
+    if (m_aggiornamentoInCorso)
+        m_scorriAiRecenti = true;
+    else
         scorriAllaRiga(m_modello->primaRigaVisibile());
 }
 

@@ -589,6 +589,25 @@ private slots:
         QCOMPARE(LeggiVariabile(Chiavi::F_Contabrio_Crescente), QStringLiteral("0"));
     }
 
+    void lOrdineSceltoMentreUnAggiornamentoAttendeMostraIRecenti()
+    {
+        aggiungiMovimentiInSerie(m_percorso, 30);
+        clic(QStringLiteral("cdata"));
+        QStringList crescente = chiaviGriglia();
+        std::reverse(crescente.begin(), crescente.end());
+        BloccoScrittura altroUtente(m_percorso, BloccoScrittura::Modo::Esclusivo);
+        QVERIFY(altroUtente.preso());
+        // Runs while the refresh waits for the archive.
+        QTimer::singleShot(0, this, [&] {
+            altroUtente.rilascia();
+            clic(QStringLiteral("Crescente"));
+        });
+        clic(QStringLiteral("Cerca"));
+        QCOMPARE(m_messaggi->mostrati, QStringList());
+        QCOMPARE(chiaviGriglia(), crescente);
+        QCOMPARE(griglia()->rowAt(0), 41 - 22);
+    }
+
     void unSalvataggioAggiornaGrigliaTotaliEListe()
     {
         clic(QStringLiteral("cdata"));
