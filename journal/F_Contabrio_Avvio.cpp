@@ -284,7 +284,7 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
         [] { CaricaConfigurazione(); },
         [this] {
             if (!AccessoGiaVerificato())
-                ControllaAccesso([] { F_Configurazioni::CreaArchivio(); });
+                ControllaAccesso([] { return F_Configurazioni::CreaArchivio(); });
             DimenticaAccessoVerificato();
             if (!AccessoConsentito)
                 TerminaProgramma();
@@ -329,26 +329,21 @@ F_Contabrio::EsitoPasso F_Contabrio::passoCaricamento(const std::function<void()
 
 bool F_Contabrio::creaArchivioMancante()
 {
+    bool riuscita = false;
     {
         // This load has already granted access to the archive it is creating, so the
         // configuration window, when it loads to create it, need not ask again.
         if (m_accessoConcesso)
             SegnaAccessoVerificato();
         const auto dimentica = qScopeGuard([] { DimenticaAccessoVerificato(); });
-        F_Configurazioni::CreaArchivio();
+        riuscita = F_Configurazioni::CreaArchivio();
     }
     // A creation that failed is not reported as done, and loading again would only meet the
     // same missing archive: the load goes on with what there is.
-    if (!ColonneMancanti(PercorsoArchivio).isEmpty()) {
-        MsgBox(QStringLiteral("Impossibile creare l'archivio:") + QStringLiteral("\r\n") +
-                   PercorsoArchivio,
-               Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
-        return false;
-    }
-    MsgBox(QStringLiteral("ESEGUITA CREAZIONE DATABASE"), Messaggi::Pulsanti::OK,
-           Messaggi::Icona::Informazione);
-    ControllaVersione(VersioneProgramma);
-    return true;
+    MostraEsitoCreazione(riuscita);
+    if (riuscita)
+        ControllaVersione(VersioneProgramma);
+    return riuscita;
 }
 
 void F_Contabrio::ripristinaOpzioni()

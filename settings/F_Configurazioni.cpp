@@ -2,6 +2,7 @@
 #include "F_Configurazioni_Sospensione.h"
 
 #include "archive/F_CreazioneDB.h"
+#include "journal/ControllaVersione.h"
 #include "journal/F_Contabrio.h"
 
 #include "shared/Configurazione.h"
@@ -83,7 +84,7 @@ bool &caricamentoPerCreazione()
 }
 } // namespace
 
-void F_Configurazioni::CreaArchivio()
+bool F_Configurazioni::CreaArchivio()
 {
     F_Configurazioni *finestra = nullptr;
     {
@@ -95,6 +96,7 @@ void F_Configurazioni::CreaArchivio()
         finestra = &istanza();
     }
     finestra->Command2_Click();
+    return ColonneMancanti(PercorsoArchivio).isEmpty();
 }
 
 bool F_Configurazioni::caricamentoPerCreazioneInCorso()
@@ -159,7 +161,7 @@ void F_Configurazioni::Form_Load()
     centraFinestra(*this);
     preparaPercorsoArchivio();
     if (!AccessoGiaVerificato())
-        ControllaAccesso([] { CreaArchivio(); });
+        ControllaAccesso([] { return CreaArchivio(); });
     if (!AccessoConsentito)
         TerminaProgramma();
     impostaInterruttoriDatiComputer();

@@ -58,7 +58,8 @@ public:
     // The archive-creation action as the other windows call it: loads the window hidden when it
     // is not loaded, then runs Command2_Click. A load made for this action does not tell the
     // user to create the archive: the action is about to do just that.
-    static void CreaArchivio();
+    // Answers whether the archive came out with every column.
+    static bool CreaArchivio();
     // The manual backup of the archive.
     void Backup_Click();
     void Command5_Click();

@@ -25,7 +25,17 @@ QString percorsoConfrontabile(const QString &percorso)
 
 } // namespace
 
-void ControllaAccesso(const std::function<void()> &creaArchivio)
+void MostraEsitoCreazione(bool riuscita)
+{
+    if (riuscita)
+        MsgBox(QStringLiteral("ESEGUITA CREAZIONE DATABASE"), Messaggi::Pulsanti::OK,
+               Messaggi::Icona::Informazione);
+    else
+        MsgBox(QStringLiteral("Impossibile creare l'archivio:\r\n") + PercorsoArchivio,
+               Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
+}
+
+void ControllaAccesso(const std::function<bool()> &creaArchivio)
 {
     AccessoConsentito = false;
     QString memorizzata;
@@ -41,10 +51,7 @@ void ControllaAccesso(const std::function<void()> &creaArchivio)
     } catch (const ErroreDb &e) {
         if (e.numero() == NumeroErrore::FileNonTrovato ||
             e.numero() == NumeroErrore::TabellaNonTrovata) {
-            if (creaArchivio)
-                creaArchivio();
-            MsgBox(QStringLiteral("ESEGUITA CREAZIONE DATABASE"), Messaggi::Pulsanti::OK,
-                   Messaggi::Icona::Informazione);
+            MostraEsitoCreazione(creaArchivio && creaArchivio());
         }
         return;
     }

@@ -8,18 +8,23 @@
 // The start-up access check that the journal's load and the configuration window's load run
 // before they go on. Its decision is left in AccessoConsentito (shared/Globali.h).
 //
-// creaArchivio is the configuration window's archive-creation action; the caller passes it, as
-// this layer sits below the windows that own it:
-//     ControllaAccesso([] { F_Configurazioni::istanza().Command2_Click(); });
+// creaArchivio is the configuration window's archive-creation action, answering whether the
+// archive came out whole; the caller passes it, as this layer sits below the windows that own
+// it:
+//     ControllaAccesso([] { return F_Configurazioni::CreaArchivio(); });
 //
 // - No configuration row, or no password set: access granted, nothing shown.
 // - A password set: the prompt F_Pass asks for it. A wrong one shows "PASSWORD ERRATA" and ends
 //   the program; "Annulla" ends it at once; closing the prompt leaves access refused.
-// - The archive file or its configuration table missing: creaArchivio runs, then
-//   "ESEGUITA CREAZIONE DATABASE" is shown; access stays refused, so the caller ends the program.
+// - The archive file or its configuration table missing: creaArchivio runs, then its outcome is
+//   shown (MostraEsitoCreazione); access stays refused, so the caller ends the program.
 // - A lock held by another copy is waited out a bounded number of times; any other failure
 //   leaves access refused.
-void ControllaAccesso(const std::function<void()> &creaArchivio);
+void ControllaAccesso(const std::function<bool()> &creaArchivio);
+
+// "ESEGUITA CREAZIONE DATABASE" after a creation that left the archive whole; otherwise
+// "Impossibile creare l'archivio:" and its path, never a failure told as done.
+void MostraEsitoCreazione(bool riuscita);
 
 // The configuration window marks the archive it has just verified before it shows the journal
 // again; the journal's next load then skips the check, but only while PercorsoArchivio still

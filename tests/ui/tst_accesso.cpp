@@ -236,7 +236,7 @@ private slots:
         scriviFile(PercorsoArchivio, QByteArray("Cara Anna"));
         MessaggiScriptati scriptati;
         bool creato = false;
-        ControllaAccesso([&] { creato = true; });
+        ControllaAccesso([&] { return creato = true; });
         QVERIFY(!AccessoConsentito);
         QVERIFY(!creato);
         QVERIFY(scriptati.mostrati.isEmpty());
@@ -250,7 +250,7 @@ private slots:
         bool finito = false;
         try {
             // As the journal's load calls it: the configuration window is not loaded yet.
-            ControllaAccesso([] { F_Configurazioni::CreaArchivio(); });
+            ControllaAccesso([] { return F_Configurazioni::CreaArchivio(); });
         } catch (const ProgrammaTerminato &) {
             finito = true;
         }
@@ -259,6 +259,18 @@ private slots:
         QCOMPARE(scriptati.ultimo.icona, Messaggi::Icona::Informazione);
         QCOMPARE(db::Database::apri(PercorsoArchivio).tabelle().size(), 8);
         QVERIFY(!F_Configurazioni::caricata());
+    }
+
+    void unaCreazioneNonRiuscitaNonVieneDettaEseguita()
+    {
+        PercorsoArchivio = dir.percorso(QStringLiteral("Mancante.mdb"));
+        MessaggiScriptati scriptati;
+        ControllaAccesso([] { return false; }); // the creation left columns missing
+        QVERIFY(!AccessoConsentito);
+        QCOMPARE(
+            scriptati.mostrati,
+            QStringList{QStringLiteral("Impossibile creare l'archivio:\r\n") + PercorsoArchivio});
+        QCOMPARE(scriptati.ultimo.icona, Messaggi::Icona::Critico);
     }
 
     void ilControlloSiSaltaSoloPerLArchivioVerificato()
