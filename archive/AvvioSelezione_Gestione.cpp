@@ -6,8 +6,8 @@
 #include "Installazione.h"
 #include "NomeArchivio.h"
 #include "ParametriBase.h"
-#include "SchemaArchivio.h"
 
+#include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/ApriCartella.h"
 #include "shared/Globali.h"
@@ -28,23 +28,37 @@ namespace {
 
 const QString IntestazioneBackup = QStringLiteral("PERCORSO CARTELLA BACKUP");
 
-// The schema creator and the default rows report nothing; what they left is checked here:
-// every table, and the default lookup rows.
-std::optional<ErroreDb> verificaNuovoArchivio(const QString &percorso)
+qint64 conteggio(db::Database &archivio, const QString &sql, const QVariantList &valori = {})
 {
+    return archivio.apriRecordset(sql, valori).campo(QStringLiteral("N")).toLongLong();
+}
+
+// The schema creator and the default rows report nothing; what they left is checked here:
+// every column, the default lookup rows and the field captions, and once it is written, the
+// configuration record.
+std::optional<ErroreDb> verificaNuovoArchivio(const QString &percorso, bool conConfigurazione)
+{
+    const QStringList mancanti = ColonneMancanti(percorso);
+    if (!mancanti.isEmpty())
+        return ErroreDb::di(NumeroErrore::CampoNonTrovato, mancanti.first());
     try {
         db::Database archivio = db::Database::apri(percorso);
-        const QStringList tabelle = archivio.tabelle();
-        for (const ControlloTabella &controllo : ControlliTabelle()) {
-            if (!tabelle.contains(controllo.tabella.nome, Qt::CaseInsensitive))
-                return ErroreDb::di(NumeroErrore::TabellaNonTrovata, controllo.tabella.nome);
-        }
-        db::Recordset rs =
-            archivio.apriRecordset(QStringLiteral("SELECT COUNT(*) AS Voci FROM TabellaGenerica"));
-        const bool righe =
-            rs.campo(QStringLiteral("Voci")).toLongLong() >= VociElencoNuovoArchivio().size();
+        QVariantList chiavi;
+        for (const ImpostazioneCampo &i : ImpostazioniCampiPredefinite())
+            chiavi.append(i.chiave);
+        QString segnaposti = QStringLiteral("?");
+        segnaposti += QStringLiteral(", ?").repeated(chiavi.size() - 1);
+        const bool completo =
+            conteggio(archivio, QStringLiteral("SELECT COUNT(*) AS N FROM TabellaGenerica")) >=
+                VociElencoNuovoArchivio().size() &&
+            conteggio(archivio,
+                      QStringLiteral("SELECT COUNT(*) AS N FROM Variabili WHERE NomeVar IN (") +
+                          segnaposti + QLatin1Char(')'),
+                      chiavi) == chiavi.size() &&
+            (!conConfigurazione ||
+             conteggio(archivio, QStringLiteral("SELECT COUNT(*) AS N FROM Configurazioni")) > 0);
         archivio.chiudi();
-        if (!righe)
+        if (!completo)
             return ErroreDb::di(NumeroErrore::ErroreDiscoORete, percorso);
     } catch (const ErroreDb &e) {
         return e;
@@ -110,14 +124,20 @@ void AvvioSelezione::CreaNuovoArchivio_Click()
         rinuncia(e);
         return;
     }
+    std::optional<ErroreDb> errore;
     {
         const F_CreazioneDB::SenzaRipiegoPredefinito senzaRipiego;
         const Silenzioso silenzioso;
         F_CreazioneDB::istanza().CreaDB_Click();
         F_CreazioneDB::istanza().InserimentoParametriBaseSoloPrimaVolta_Click();
-        F_Configurazioni::istanza().Command4_Click();
+        // The configuration window loads only on a whole archive: on one without its tables
+        // its start-up would take the archive for one to create, and end the program.
+        errore = verificaNuovoArchivio(nuovo, false);
+        if (!errore) {
+            F_Configurazioni::istanza().Command4_Click();
+            errore = verificaNuovoArchivio(nuovo, true);
+        }
     }
-    std::optional<ErroreDb> errore = verificaNuovoArchivio(nuovo);
     if (!errore && PercorsoArchivio != nuovo)
         errore = ErroreDb::di(NumeroErrore::PercorsoNonValido, nuovo);
     if (errore) {

@@ -12,16 +12,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-bool SincronizzaFile(const QString &percorso)
-{
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool fatto = ::fsync(fd) == 0;
-    ::close(fd);
-    return fatto;
-}
-
 void SpostaSenzaSostituire(const QString &da, const QString &a)
 {
     const int esito = db::rinominaSenzaSostituire(da, a);
@@ -36,7 +26,7 @@ void SpostaSenzaSostituire(const QString &da, const QString &a)
     const QString temporaneo = info.path() + QStringLiteral("/.") + info.fileName() +
                                QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     QFile::remove(temporaneo);
-    if (!QFile::copy(da, temporaneo) || !SincronizzaFile(temporaneo) ||
+    if (!QFile::copy(da, temporaneo) || !db::sincronizzaFile(temporaneo) ||
         db::rinominaSenzaSostituire(temporaneo, a) != 0) {
         QFile::remove(temporaneo);
         throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);

@@ -593,15 +593,6 @@ QString nomeTemporaneo(const QString &destinazione)
            QStringLiteral(".%1.tmp").arg(::getpid());
 }
 
-void sincronizzaFile(const QString &percorso)
-{
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 void sincronizzaCartella(const QString &cartella)
 {
     const int fd =
@@ -616,7 +607,11 @@ void sincronizzaCartella(const QString &cartella)
 // is never replaced.
 void mettiAlPosto(const QString &temporaneo, const QString &destinazione, bool sovrascrivi)
 {
-    sincronizzaFile(temporaneo);
+    // A copy the disk may not hold never takes an archive's place.
+    if (!sincronizzaFile(temporaneo)) {
+        QFile::remove(temporaneo);
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, destinazione);
+    }
     const int e = sovrascrivi ? (::rename(QFile::encodeName(temporaneo).constData(),
                                           QFile::encodeName(destinazione).constData()) == 0
                                      ? 0

@@ -3,6 +3,7 @@
 #include "archive/AvvioSelezione.h"
 #include "archive/Compattazione.h"
 #include "archive/F_CreazioneDB.h"
+#include "journal/ControllaVersione.h"
 #include "journal/F_Contabrio.h"
 #include "shared/ApriCartella.h"
 #include "shared/FileIni.h"
@@ -24,7 +25,9 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -297,6 +300,55 @@ private slots:
         QVERIFY(!QFileInfo::exists(cartella));
         QCOMPARE(QDir(predefinita()).entryList(QDir::Files), QStringList());
         QVERIFY(!ok()->isEnabled());
+    }
+
+    // The disk fills up at every point of the making of a new archive in turn (a limit on the
+    // size of the files this process writes): the archive is either whole and announced, or
+    // reported and gone. Never announced half made, never the program ended.
+    void aNewArchiveOnAFullDiskIsWholeOrReported()
+    {
+        const QString cartella = cartellaConArchivi();
+        ricorda(cartella, QStringLiteral("a.mdb"));
+        avvia();
+        const auto segnalePrima = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit prima{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &prima), 0);
+        int fatti = 0;
+        int rifiutati = 0;
+        for (int kb = 4; kb <= 100; kb += 4) {
+            const QString nome = QStringLiteral("Nuovo%1").arg(kb);
+            const QString file = cartella + QLatin1Char('/') + nome + QStringLiteral(".mdb");
+            MessaggiScriptati script;
+            script.digita(nome);
+            rlimit limite = prima;
+            limite.rlim_cur = rlim_t(kb) * 1024;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+            m_avvio->CreaNuovoArchivio_Click();
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &prima), 0);
+
+            QVERIFY(!script.mostrati.isEmpty());
+            if (script.mostrati.last() == QStringLiteral("Operazione Effettuata")) {
+                ++fatti;
+                QCOMPARE(ColonneMancanti(file), QStringList());
+                db::Database archivio = db::Database::apri(file);
+                QCOMPARE(archivio.apriRecordset(QStringLiteral("SELECT * FROM Configurazioni"))
+                             .conteggio(),
+                         1);
+                QCOMPARE(
+                    archivio.apriRecordset(QStringLiteral("SELECT * FROM Variabili")).conteggio(),
+                    12);
+            } else {
+                ++rifiutati;
+                QVERIFY2(script.mostrati.last().startsWith(
+                             QStringLiteral("Impossibile creare l'archivio")),
+                         qPrintable(script.mostrati.join(QStringLiteral(" | "))));
+                QVERIFY2(!QFileInfo::exists(file), qPrintable(nome));
+            }
+        }
+        std::signal(SIGXFSZ, segnalePrima);
+        // Both ends were reached: the smallest disks refuse, the largest make the archive.
+        QVERIFY(rifiutati > 0);
+        QVERIFY(fatti > 0);
     }
 
     void okShowsTheJournalAndDisconnettiBringsTheLauncherBack()
