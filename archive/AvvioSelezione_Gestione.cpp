@@ -6,8 +6,8 @@
 #include "Installazione.h"
 #include "NomeArchivio.h"
 #include "ParametriBase.h"
+#include "SchemaArchivio.h"
 
-#include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/ApriCartella.h"
 #include "shared/Globali.h"

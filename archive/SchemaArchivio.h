@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,3 +30,8 @@ const ControlloTabella &ControlloPerTabella(const QString &nomeTabella);
 // fails is passed over on its own.
 void ControllaTabella(const ControlloTabella &controllo, const QString &percorso,
                       const RigaDiStato &riga);
+
+// "Tabella.Campo" for every column of the schema that the archive at that path lacks (a missing
+// table counts with all its columns); the whole schema when the archive cannot be read. Its
+// reads wait on a busy archive under the shared policy.
+QStringList ColonneMancanti(const QString &percorso);

@@ -30,28 +30,6 @@ void avvisaAggiornamentoNonRiuscito()
 
 } // namespace
 
-QStringList ColonneMancanti(const QString &percorso)
-{
-    QStringList mancanti;
-    // Under the shared policy, so a busy archive is waited for rather than taken for one that
-    // lacks its columns. A table that cannot be read lacks them all: the version stays unwritten
-    // and the upgrade is tried again at the next start.
-    EsecutoreDati esegui;
-    db::Database archivio;
-    // Once the opening is skipped no statement runs on the unset handle: every column is missing.
-    const bool aperto = esegui([&] { archivio = db::Database::apri(percorso); });
-    for (const ControlloTabella &controllo : ControlliTabelle()) {
-        const db::DefinizioneTabella &attesa = controllo.tabella;
-        db::DefinizioneTabella trovata;
-        if (aperto)
-            esegui([&] { trovata = archivio.tabella(attesa.nome); });
-        for (const db::DefinizioneCampo &campo : attesa.campi)
-            if (!trovata.campo(campo.nome))
-                mancanti.append(attesa.nome + QLatin1Char('.') + campo.nome);
-    }
-    return mancanti;
-}
-
 void ControllaVersione(const QString &v)
 {
     EsecutoreDati esegui;

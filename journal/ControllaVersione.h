@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // Compares the schema version stored in the archive at PercorsoArchivio (`TabellaVersione`,
 // first row) with the program's version v, by their digits alone ("2.2.0" is 220):
@@ -16,7 +15,3 @@
 // afterwards; otherwise the user is told, and the stored version stays, so the next start
 // tries the upgrade again.
 void ControllaVersione(const QString &v);
-
-// "Tabella.Campo" for every column of the schema that the archive at that path lacks (a missing
-// table counts with all its columns); the whole schema when the archive cannot be read.
-QStringList ColonneMancanti(const QString &percorso);

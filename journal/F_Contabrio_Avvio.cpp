@@ -284,7 +284,7 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
         [] { CaricaConfigurazione(); },
         [this] {
             if (!AccessoGiaVerificato())
-                ControllaAccesso([] { return F_Configurazioni::CreaArchivio(); });
+                ControllaAccesso(F_Configurazioni::CreaArchivio);
             DimenticaAccessoVerificato();
             if (!AccessoConsentito)
                 TerminaProgramma();

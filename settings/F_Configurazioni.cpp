@@ -2,7 +2,7 @@
 #include "F_Configurazioni_Sospensione.h"
 
 #include "archive/F_CreazioneDB.h"
-#include "journal/ControllaVersione.h"
+#include "archive/SchemaArchivio.h"
 #include "journal/F_Contabrio.h"
 
 #include "shared/Configurazione.h"
@@ -161,7 +161,7 @@ void F_Configurazioni::Form_Load()
     centraFinestra(*this);
     preparaPercorsoArchivio();
     if (!AccessoGiaVerificato())
-        ControllaAccesso([] { return CreaArchivio(); });
+        ControllaAccesso(CreaArchivio);
     if (!AccessoConsentito)
         TerminaProgramma();
     impostaInterruttoriDatiComputer();

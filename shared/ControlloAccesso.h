@@ -11,7 +11,7 @@
 // creaArchivio is the configuration window's archive-creation action, answering whether the
 // archive came out whole; the caller passes it, as this layer sits below the windows that own
 // it:
-//     ControllaAccesso([] { return F_Configurazioni::CreaArchivio(); });
+//     ControllaAccesso(F_Configurazioni::CreaArchivio);
 //
 // - No configuration row, or no password set: access granted, nothing shown.
 // - A password set: the prompt F_Pass asks for it. A wrong one shows "PASSWORD ERRATA" and ends

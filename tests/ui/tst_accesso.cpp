@@ -250,7 +250,7 @@ private slots:
         bool finito = false;
         try {
             // As the journal's load calls it: the configuration window is not loaded yet.
-            ControllaAccesso([] { return F_Configurazioni::CreaArchivio(); });
+            ControllaAccesso(F_Configurazioni::CreaArchivio);
         } catch (const ProgrammaTerminato &) {
             finito = true;
         }

@@ -3,7 +3,7 @@
 #include "archive/AvvioSelezione.h"
 #include "archive/Compattazione.h"
 #include "archive/F_CreazioneDB.h"
-#include "journal/ControllaVersione.h"
+#include "archive/SchemaArchivio.h"
 #include "journal/F_Contabrio.h"
 #include "shared/ApriCartella.h"
 #include "shared/FileIni.h"

@@ -1,3 +1,4 @@
+#include "archive/SchemaArchivio.h"
 #include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/ControlloAccesso.h"
