@@ -6,6 +6,7 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/Lavoratore.h"
 #include "support/MessaggiScriptati.h"
 
 #include <QDateTime>
@@ -18,38 +19,14 @@
 
 namespace {
 
-constexpr int AttesaMassimaMs = 30000;
-
 // Another process holding the archive open, until it is released.
-class Detentore {
+class Detentore : public Lavoratore {
 public:
     explicit Detentore(const QString &percorso)
+        : Lavoratore({QStringLiteral("tieni"), percorso})
     {
-        m_p.setProgram(QStringLiteral(ARCHIVE_WORKER_PATH));
-        m_p.setArguments({QStringLiteral("tieni"), percorso});
-        m_p.start();
     }
-    ~Detentore()
-    {
-        m_p.closeWriteChannel();
-        if (!m_p.waitForFinished(AttesaMassimaMs))
-            m_p.kill();
-        m_p.waitForFinished(AttesaMassimaMs);
-    }
-    Detentore(const Detentore &) = delete;
-    Detentore &operator=(const Detentore &) = delete;
-
-    bool pronto()
-    {
-        while (!m_p.canReadLine()) {
-            if (!m_p.waitForReadyRead(AttesaMassimaMs))
-                return false;
-        }
-        return QString::fromUtf8(m_p.readLine()).trimmed() == QLatin1String("pronto");
-    }
-
-private:
-    QProcess m_p;
+    bool pronto() { return riga() == QLatin1String("pronto"); }
 };
 
 QStringList righe(const QString &percorso)
