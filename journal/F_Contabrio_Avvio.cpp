@@ -138,6 +138,8 @@ void F_Contabrio::costruisciComandi()
         QStringLiteral("CONFIGURAZIONE AZIENDA E PARAMETRI STAMPA"), inTwip(13650, 930, 1650, 600));
 
     costruisciVisibilita(*m_barraInferiore);
+    costruisciNascondiVisualizza(*m_barraInferiore);
+    costruisciSelezioneMultipla(*m_barraInferiore);
     costruisciOpzioniStampa(*m_barraInferiore);
 
     // Lower bar, right end.
@@ -170,8 +172,8 @@ void F_Contabrio::costruisciVisibilita(QWidget &barra)
         opzione(*cornice, QStringLiteral("Nascosto"), QStringLiteral(" Nascosti"), 690, Larghezza);
     m_tutti = opzione(*cornice, QStringLiteral("Tutti"), QStringLiteral(" Tutti"), 990, Larghezza);
     m_visibile->setChecked(true);
-    // The next refresh filters by the option shown, however it was changed. Storing the choice
-    // and refreshing at once belong to the mouse handlers of the hide and show buttons' code.
+    // The next refresh filters by the option shown, however it was changed; only a mouse
+    // choice stores it and refreshes at once (F_Contabrio_Visibilita.cpp).
     const auto segui = [this](QRadioButton *o, Visibilita v) {
         connect(o, &QRadioButton::toggled, this, [this, v](bool scelta) {
             if (scelta)

@@ -6,6 +6,8 @@
 //   tieni <archivio>                      opens the archive, prints "pronto", keeps it open
 //                                          until its standard input closes
 //   esclusivo <archivio>                  holds the archive exclusively, the same way
+//   cancella <archivio> <indice>          deletes one movement; prints "cancellato <k>", k the
+//                                          rows deleted
 //   interrotto <archivio> <n>             commits n movements, prints "commessi", then leaves
 //                                          a write transaction half done, prints "in corso"
 //                                          and waits to be killed
@@ -191,6 +193,18 @@ int main(int argc, char *argv[])
         scriviRiga(QStringLiteral("valore ") + LeggiVariabile(a.at(3)));
         return 0;
     }
+    if (comando == QLatin1String("cancella") && a.size() == 4) {
+        try {
+            db::Database archivio = db::Database::apri(percorso);
+            const int cancellati = archivio.esegui(
+                QStringLiteral("DELETE FROM TabellaMovimenti WHERE Indice = ?"), {a.at(3).toInt()});
+            archivio.chiudi();
+            scriviRiga(QStringLiteral("cancellato %1").arg(cancellati));
+        } catch (const ErroreDb &e) {
+            return fallisci(QStringLiteral("errore %1").arg(e.numero()));
+        }
+        return 0;
+    }
     if (comando == QLatin1String("tieni") && a.size() == 3)
         return tieni(percorso);
     if (comando == QLatin1String("esclusivo") && a.size() == 3)
@@ -203,6 +217,7 @@ int main(int argc, char *argv[])
         return lasciaTransazioneAperta(percorso);
     }
     return fallisci(QStringLiteral(
-        "uso: archive_worker aggiungi|tieni|esclusivo|interrotto|scrivi-variabile|leggi-variabile "
+        "uso: archive_worker aggiungi|cancella|tieni|esclusivo|interrotto|scrivi-variabile|"
+        "leggi-variabile "
         "<archivio> ..."));
 }
