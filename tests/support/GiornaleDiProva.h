@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -76,4 +77,26 @@ protected:
     }
     QLineEdit *casella(const QString &nome) { return controllo<QLineEdit>(nome); }
     void clic(const QString &nome) { QTest::mouseClick(controllo(nome), Qt::LeftButton); }
+
+    // The grid, its rows by their movements' keys, and a click on a row as the user makes it.
+    QTableView *griglia() { return controllo<QTableView>(QStringLiteral("RigheArt")); }
+    QStringList chiaviGriglia()
+    {
+        QStringList chiavi;
+        const QAbstractItemModel &m = *griglia()->model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            chiavi.append(m.index(r, 0).data().toString());
+        return chiavi;
+    }
+    QModelIndex cellaDi(const QString &chiave, int colonna)
+    {
+        const int r = int(chiaviGriglia().indexOf(chiave));
+        return griglia()->model()->index(r, colonna);
+    }
+    void clicRiga(const QString &chiave)
+    {
+        const QModelIndex cella = cellaDi(chiave, 2);
+        QTest::mouseClick(griglia()->viewport(), Qt::LeftButton, {},
+                          griglia()->visualRect(cella).center());
+    }
 };

@@ -62,7 +62,6 @@ class TestVista : public ProvaGiornale<JournalDiProva> {
 
 private:
     QComboBox *elenco(const QString &nome) { return controllo<QComboBox>(nome); }
-    QTableView *griglia() { return controllo<QTableView>(QStringLiteral("RigheArt")); }
     // Into a box as the user types: a click in it, everything selected, the new text.
     void digitaIn(const QString &nome, const QString &testo)
     {
@@ -75,25 +74,6 @@ private:
         QTest::keyClicks(QApplication::focusWidget(), testo);
     }
 
-    QStringList chiaviGriglia()
-    {
-        QStringList chiavi;
-        const QAbstractItemModel &m = *griglia()->model();
-        for (int r = 0; r < m.rowCount(); ++r)
-            chiavi.append(m.index(r, 0).data().toString());
-        return chiavi;
-    }
-    QModelIndex cellaDi(const QString &chiave, int colonna)
-    {
-        const int r = int(chiaviGriglia().indexOf(chiave));
-        return griglia()->model()->index(r, colonna);
-    }
-    void clicRiga(const QString &chiave)
-    {
-        const QModelIndex cella = cellaDi(chiave, 2);
-        QTest::mouseClick(griglia()->viewport(), Qt::LeftButton, {},
-                          griglia()->visualRect(cella).center());
-    }
     // Number of movements, expense, income, balance.
     QStringList totali()
     {
