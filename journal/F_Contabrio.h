@@ -331,6 +331,9 @@ private:
     void impostaNascosto(bool nascosto);
     // A write the retry policy skipped: the engine's own words, and nothing reported as done.
     void segnalaNonEseguito(const std::optional<ErroreDb> &errore);
+    // Whether the loaded movement is still in the archive, with its key. When it is not, the
+    // user reads `testoAssente`; when it could not be read, the engine's words.
+    bool caricatoPresente(const QString &testoAssente, qint32 &chiave, bool &letto);
     QPushButton *m_nascondiMovimenti = nullptr;
     QPushButton *m_visualizzaMovimenti = nullptr;
     QLineEdit *m_selMultiAtt = nullptr;

@@ -107,29 +107,21 @@ void F_Contabrio::Command17_Click()
 void F_Contabrio::Cancella_Click()
 {
     using namespace TestiMarcati;
-    using Messaggi::Icona;
-    using Messaggi::Pulsanti;
-    const auto chiave = qint32(NumeroIniziale(m_indice->currentText()));
-    std::optional<ErroreDb> errore;
-    switch (PresenzaMovimento(PercorsoArchivio, chiave, &errore)) {
-    case Presenza::NonLetta:
-        // The movement stays loaded, for another try.
-        segnalaNonEseguito(errore);
-        return;
-    case Presenza::Assente:
-        MsgBox(SelezionareDaCancellare, Pulsanti::OK, Icona::Critico);
-        break;
-    case Presenza::Presente:
-        if (MsgBox(DomandaCancellaUno, Pulsanti::SiNo, Icona::Domanda) != Messaggi::Risposta::Si)
-            break;
+    qint32 chiave = 0;
+    bool letto = false;
+    if (caricatoPresente(SelezionareDaCancellare, chiave, letto) &&
+        MsgBox(DomandaCancellaUno, Messaggi::Pulsanti::SiNo, Messaggi::Icona::Domanda) ==
+            Messaggi::Risposta::Si) {
         if (const EsitoScrittura esito = CancellaMovimenti(PercorsoArchivio, {chiave});
             !esito.completa()) {
             segnalaNonEseguito(esito.errore);
             return;
         }
         Aggiorna_Click();
-        break;
     }
+    // The movement stays loaded after a failed read, for another try.
+    if (!letto)
+        return;
     PulisciCampi();
     CaricaCombo_Click();
 }

@@ -112,18 +112,10 @@ void F_Contabrio::impostaNascosto(bool nascosto)
             return;
         }
     } else {
-        const auto chiave = qint32(NumeroIniziale(m_indice->currentText()));
-        std::optional<ErroreDb> errore;
-        switch (PresenzaMovimento(PercorsoArchivio, chiave, &errore)) {
-        case Presenza::NonLetta:
-            segnalaNonEseguito(errore);
+        qint32 chiave = 0;
+        bool letto = false;
+        if (!caricatoPresente(SelezionareIlMovimento, chiave, letto))
             return;
-        case Presenza::Assente:
-            MsgBox(SelezionareIlMovimento, Pulsanti::OK, Icona::Critico);
-            return;
-        case Presenza::Presente:
-            break;
-        }
         if (MsgBox(DomandaVisibilita(nascosto, false), Pulsanti::SiNo, Icona::Domanda) ==
             Messaggi::Risposta::Si) {
             const EsitoScrittura esito = ImpostaNascosto(PercorsoArchivio, {chiave}, nascosto);
@@ -140,6 +132,19 @@ void F_Contabrio::impostaNascosto(bool nascosto)
     Aggiorna_Click();
     scorriAllaRiga(rigaInCima);
     MsgBox(ProceduraTerminata, Pulsanti::OK, Icona::Informazione);
+}
+
+bool F_Contabrio::caricatoPresente(const QString &testoAssente, qint32 &chiave, bool &letto)
+{
+    chiave = qint32(NumeroIniziale(m_indice->currentText()));
+    std::optional<ErroreDb> errore;
+    const Presenza presenza = PresenzaMovimento(PercorsoArchivio, chiave, &errore);
+    letto = presenza != Presenza::NonLetta;
+    if (!letto)
+        segnalaNonEseguito(errore);
+    else if (presenza == Presenza::Assente)
+        MsgBox(testoAssente, Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
+    return presenza == Presenza::Presente;
 }
 
 void F_Contabrio::segnalaNonEseguito(const std::optional<ErroreDb> &errore)

@@ -20,19 +20,6 @@
 
 namespace {
 
-class GiornaleSelezione final : public F_Contabrio {
-public:
-    int aggiornamenti = 0;
-    void caricaCombo() { CaricaCombo_Click(); }
-
-protected:
-    void Aggiorna_Click() override
-    {
-        ++aggiornamenti;
-        F_Contabrio::Aggiorna_Click();
-    }
-};
-
 //  # Data        Descrizione      Tipo   Soggetto     Tipologia  Nascosto
 //  1 2024-01-05  Affitto locale   BANCA  Immobiliare  Affitti    no
 //  2 2024-01-06  axb              CASSA  Rossi        Spese      no
@@ -85,7 +72,7 @@ int movimentiCon(const QString &percorso, const QString &condizione)
 
 } // namespace
 
-class TestSelezione : public ProvaGiornale<GiornaleSelezione> {
+class TestSelezione : public ProvaGiornale<GiornaleContato> {
     Q_OBJECT
 
 private:
@@ -99,30 +86,12 @@ private:
             v.append(elenco(nome)->itemText(i));
         return v;
     }
-    // The row showing a description, by its key.
+    QStringList descrizioniGriglia() { return colonnaGriglia(2); }
+    QStringList marche() { return colonnaGriglia(9); }
+    // The key of the row showing a description.
     QString chiaveDi(const QString &testo)
     {
-        const QAbstractItemModel &m = *griglia()->model();
-        for (int r = 0; r < m.rowCount(); ++r)
-            if (m.index(r, 2).data().toString() == testo)
-                return m.index(r, 0).data().toString();
-        return {};
-    }
-    QStringList descrizioniGriglia()
-    {
-        QStringList d;
-        const QAbstractItemModel &m = *griglia()->model();
-        for (int r = 0; r < m.rowCount(); ++r)
-            d.append(m.index(r, 2).data().toString());
-        return d;
-    }
-    QStringList marche()
-    {
-        QStringList x;
-        const QAbstractItemModel &m = *griglia()->model();
-        for (int r = 0; r < m.rowCount(); ++r)
-            x.append(m.index(r, 9).data().toString());
-        return x;
+        return chiaviGriglia().value(descrizioniGriglia().indexOf(testo));
     }
     void clicDescrizione(const QString &testo) { clicRiga(chiaveDi(testo)); }
     // On the option's button, where a click selects it.

@@ -37,20 +37,7 @@
 
 namespace {
 
-// The journal with its refresh counted and its list refill reachable, as the activation will
-// reach it.
-class JournalDiProva final : public F_Contabrio {
-public:
-    int aggiornamenti = 0;
-    void caricaCombo() { CaricaCombo_Click(); }
-
-protected:
-    void Aggiorna_Click() override
-    {
-        ++aggiornamenti;
-        F_Contabrio::Aggiorna_Click();
-    }
-};
+using JournalDiProva = GiornaleContato;
 
 // The visible movements of the test archive, newest first (see ArchivioDiProva.h).
 const QStringList TuttiVisibili{"9", "8", "13", "11", "6", "5", "4", "10", "3", "2", "1"};
