@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 
 void F_Contabrio::collegaDescrizione()
@@ -35,7 +36,12 @@ bool F_Contabrio::Descrizione_KeyDown(const QKeyEvent &tasto)
     if (!SuggerimentiAttivi || !m_completamento.tastoGiu(CodiceTasto(tasto.key())))
         return false;
     // A key pressed while another is still down does nothing on its way down; what it types
-    // still reaches the box.
+    // still reaches the box, and so do the clipboard and undo keys, which type control
+    // characters (Ctrl goes down first, so they always come while another key is down).
+    for (const auto scorciatoia :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo})
+        if (tasto.matches(scorciatoia))
+            return false;
     return tasto.text().isEmpty();
 }
 

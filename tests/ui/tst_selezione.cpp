@@ -11,6 +11,7 @@
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -175,6 +176,14 @@ private slots:
         QTest::keyRelease(descrizione(), Qt::Key_C);
         QCOMPARE(descrizione()->text(), QStringLiteral("cena"));
         QCOMPARE(descrizione()->selectedText(), QStringLiteral("ena"));
+
+        // Ctrl goes down before the V: the paste still happens.
+        QApplication::clipboard()->setText(QStringLiteral("Unic"));
+        descrizione()->clear();
+        QTest::keyPress(descrizione(), Qt::Key_Control);
+        QTest::keyClick(descrizione(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(descrizione()->text(), QStringLiteral("Unico"));
+        QTest::keyRelease(descrizione(), Qt::Key_Control, Qt::ControlModifier);
     }
 
     void senzaSuggerimentiLaCasellaESemplice()
