@@ -335,11 +335,19 @@ private slots:
         QCOMPARE(marche().count(QStringLiteral("X")), 0);
     }
 
-    void unaRicercaLasciaLaSelezioneMultipla()
+    void unaRicercaONuovoMovimentoLascianoLaSelezioneMultipla_data()
     {
+        QTest::addColumn<QString>("pulsante");
+        QTest::newRow("Cerca") << "Cerca";
+        QTest::newRow("Nuovo Movimento") << "Command3";
+        QTest::newRow("a period") << "Gennaio";
+    }
+    void unaRicercaONuovoMovimentoLascianoLaSelezioneMultipla()
+    {
+        QFETCH(QString, pulsante);
         attivaSelezioneMultipla();
         clicDescrizione(QStringLiteral("Cena"));
-        clic(QStringLiteral("Cerca"));
+        clic(pulsante);
         QVERIFY(!pulsanteDi(QStringLiteral("SelezioneMultipla"))->isChecked());
         QCOMPARE(marche().count(QStringLiteral("X")), 0);
         QVERIFY(griglia()->isColumnHidden(9));
