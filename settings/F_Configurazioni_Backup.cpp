@@ -8,6 +8,7 @@
 #include "shared/Messaggi.h"
 #include "shared/Module1.h"
 #include "shared/Percorsi.h"
+#include "shared/PoliticaErrori.h"
 #include "shared/Ripristino.h"
 #include "shared/ui/Attendere.h"
 #include "shared/ui/Controlli.h"
@@ -147,6 +148,9 @@ void F_Configurazioni::DataBackup_Change()
 
 void F_Configurazioni::RipristinaDb_Click()
 {
+    // A procedure waits on a busy archive: the windows it runs in may not be reloaded under it.
+    if (PoliticaErrori::inAttesa())
+        return;
     if (MsgBox(QStringLiteral("Attenzione: un errato ripristino potrebbe causare la perdita di "
                               "tutti i dati, continuare?"),
                Messaggi::Pulsanti::SiNo, Messaggi::Icona::Domanda) != Messaggi::Risposta::Si)
