@@ -19,16 +19,12 @@
 
 namespace Ripristino {
 namespace {
-Guasto &installato()
-{
-    static Guasto guasto;
-    return guasto;
-}
+Guasto guastoInstallato;
 } // namespace
 
 void impostaGuasto(Guasto guasto)
 {
-    installato() = std::move(guasto);
+    guastoInstallato = std::move(guasto);
 }
 
 } // namespace Ripristino
@@ -37,18 +33,8 @@ namespace {
 
 void passo(PassoRipristino p)
 {
-    if (Ripristino::installato())
-        Ripristino::installato()(p);
-}
-
-void sincronizzaCartella(const QString &cartella)
-{
-    const int fd =
-        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (Ripristino::guastoInstallato)
+        Ripristino::guastoInstallato(p);
 }
 
 // A file that goes unless it was kept.
@@ -147,7 +133,7 @@ void mettiAlPosto(const QString &sorgente, const QString &archivio, bool annunci
                     QFile::encodeName(archivio).constData()) != 0)
         throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, archivio);
     temporaneo.percorso.clear();
-    sincronizzaCartella(info.path());
+    db::sincronizzaFile(info.path()); // the rename itself reaches the disk
 }
 
 // After the exchange: the restored archive must open under the lock this restore holds.

@@ -3,6 +3,7 @@
 #include "shared/Ripristino.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/DescrizioniMovimenti.h"
 #include "support/ProcessoDetentore.h"
 
 #include <QDir>
@@ -10,26 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace {
-
-void aggiungiMovimento(const QString &percorso, const QString &descrizione)
-{
-    db::Database::apri(percorso).esegui(
-        QStringLiteral("INSERT INTO TabellaMovimenti (Descrizione) VALUES (?)"), {descrizione});
-}
-
-QStringList descrizioni(const QString &percorso)
-{
-    db::Database a = db::Database::apri(percorso);
-    db::Recordset rs =
-        a.apriRecordset(QStringLiteral("SELECT Descrizione FROM TabellaMovimenti ORDER BY Indice"));
-    QStringList tutte;
-    for (; !rs.eof(); rs.muoviSuccessivo())
-        tutte.append(rs.campo(QStringLiteral("Descrizione")).toString());
-    EXPECT_EQ(a.verificaIntegrita(), QStringLiteral("ok"));
-    return tutte;
-}
 
 template <typename F> int numero(F &&f)
 {
@@ -117,10 +101,10 @@ protected:
         backup = dir.percorso(QStringLiteral("150313-Archivio.mdb"));
         sicurezza = dir.percorso(QStringLiteral("sicurezza"));
         copiaModello(backup);
-        aggiungiMovimento(backup, QStringLiteral("dal backup"));
+        aggiungiDescrizione(backup, QStringLiteral("dal backup"));
         copiaModello(archivio);
-        aggiungiMovimento(archivio, QStringLiteral("attuale"));
-        aggiungiMovimento(archivio, QStringLiteral("più recente"));
+        aggiungiDescrizione(archivio, QStringLiteral("attuale"));
+        aggiungiDescrizione(archivio, QStringLiteral("più recente"));
         db::Database::apri(archivio).esegui(QStringLiteral("INSERT INTO TabellaVersione "
                                                            "(Versione) VALUES (?)"),
                                             {VersioneProgramma});
@@ -154,10 +138,11 @@ protected:
 TEST_F(RipristinoBackup, PutsTheBackupInPlaceAndKeepsTheArchiveUnderANewName)
 {
     const QString copia = RipristinaBackup(backup, archivio, sicurezza);
-    EXPECT_EQ(descrizioni(archivio), QStringList{QStringLiteral("dal backup")});
+    EXPECT_EQ(descrizioniSalvate(archivio), QStringList{QStringLiteral("dal backup")});
+    EXPECT_EQ(db::Database::apri(archivio).verificaIntegrita(), QStringLiteral("ok"));
     ASSERT_EQ(copieDiSicurezza(), QStringList{QFileInfo(copia).fileName()});
     EXPECT_FALSE(copia.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive));
-    EXPECT_EQ(descrizioni(copia), (QStringList{"attuale", "più recente"}));
+    EXPECT_EQ(descrizioniSalvate(copia), (QStringList{"attuale", "più recente"}));
     EXPECT_EQ(estranei(), QStringList());
     // The list of backups does not take the safety copy for one.
     EXPECT_EQ(nomi(*ElencoBackup(sicurezza)), QStringList());
@@ -167,12 +152,12 @@ TEST_F(RipristinoBackup, ASecondRestoreKeepsTheFirstSafetyCopy)
 {
     const QString primaCopia = RipristinaBackup(backup, archivio, sicurezza);
     const QByteArray byte = leggiFile(primaCopia);
-    aggiungiMovimento(archivio, QStringLiteral("dopo il primo ripristino"));
+    aggiungiDescrizione(archivio, QStringLiteral("dopo il primo ripristino"));
     const QString seconda = RipristinaBackup(backup, archivio, sicurezza);
     EXPECT_NE(seconda, primaCopia);
     EXPECT_EQ(copieDiSicurezza().size(), 2);
     EXPECT_EQ(leggiFile(primaCopia), byte);
-    EXPECT_EQ(descrizioni(seconda), (QStringList{"dal backup", "dopo il primo ripristino"}));
+    EXPECT_EQ(descrizioniSalvate(seconda), (QStringList{"dal backup", "dopo il primo ripristino"}));
 }
 
 TEST_F(RipristinoBackup, AnUnreadableArchiveIsKeptAsItStood)
@@ -180,7 +165,7 @@ TEST_F(RipristinoBackup, AnUnreadableArchiveIsKeptAsItStood)
     scriviFile(archivio, "archivio rovinato");
     const QString copia = RipristinaBackup(backup, archivio, sicurezza);
     EXPECT_EQ(leggiFile(copia), QByteArray("archivio rovinato"));
-    EXPECT_EQ(descrizioni(archivio), QStringList{QStringLiteral("dal backup")});
+    EXPECT_EQ(descrizioniSalvate(archivio), QStringList{QStringLiteral("dal backup")});
 }
 
 struct CasoBackupNonValido {
@@ -188,6 +173,11 @@ struct CasoBackupNonValido {
     std::function<void(const QString &backup)> prepara;
     int errore;
 };
+
+void PrintTo(const CasoBackupNonValido &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
 
 class BackupNonValido : public RipristinoBackup,
                         public ::testing::WithParamInterface<CasoBackupNonValido> {};
@@ -235,6 +225,28 @@ TEST_F(RipristinoBackup, AnotherProcessHoldingTheArchiveGetsPermissionDenied)
     EXPECT_EQ(copieDiSicurezza(), QStringList());
 }
 
+const char *nomePasso(PassoRipristino passo)
+{
+    switch (passo) {
+    case PassoRipristino::Blocco:
+        return "Lock";
+    case PassoRipristino::CopiaSicurezza:
+        return "SafetyCopy";
+    case PassoRipristino::CopiaTemporanea:
+        return "TemporaryCopy";
+    case PassoRipristino::Sostituzione:
+        return "Rename";
+    case PassoRipristino::Verifica:
+        return "CheckAfterRename";
+    }
+    return "Unknown";
+}
+
+void PrintTo(PassoRipristino passo, std::ostream *os)
+{
+    *os << nomePasso(passo);
+}
+
 class GuastoNelRipristino : public RipristinoBackup,
                             public ::testing::WithParamInterface<PassoRipristino> {};
 
@@ -247,7 +259,7 @@ TEST_P(GuastoNelRipristino, LeavesTheArchiveWhole)
     });
     EXPECT_EQ(numero([&] { RipristinaBackup(backup, archivio, sicurezza); }),
               NumeroErrore::ErroreDiscoORete);
-    EXPECT_EQ(descrizioni(archivio), (QStringList{"attuale", "più recente"}));
+    EXPECT_EQ(descrizioniSalvate(archivio), (QStringList{"attuale", "più recente"}));
     if (guasto != PassoRipristino::Verifica) {
         EXPECT_EQ(leggiFile(archivio), prima);
     }
@@ -264,17 +276,5 @@ INSTANTIATE_TEST_SUITE_P(Passi, GuastoNelRipristino,
                                            PassoRipristino::Sostituzione,
                                            PassoRipristino::Verifica),
                          [](const ::testing::TestParamInfo<PassoRipristino> &caso) {
-                             switch (caso.param) {
-                             case PassoRipristino::Blocco:
-                                 return "Lock";
-                             case PassoRipristino::CopiaSicurezza:
-                                 return "SafetyCopy";
-                             case PassoRipristino::CopiaTemporanea:
-                                 return "TemporaryCopy";
-                             case PassoRipristino::Sostituzione:
-                                 return "Rename";
-                             case PassoRipristino::Verifica:
-                                 return "CheckAfterRename";
-                             }
-                             return "Unknown";
+                             return std::string(nomePasso(caso.param));
                          });

@@ -8,6 +8,7 @@
 #include "shared/ui/Attendere.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/Controlli.h"
+#include "support/DescrizioniMovimenti.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 
@@ -32,23 +33,6 @@ const QString NonEffettuato =
 const QString Occupato =
     QStringLiteral("IN QUESTO MOMENTO L'ARCHIVIO RISULTA OCCUPATO, \r RITENTARE L'OPERAZIONE "
                    "DOPO AVER RIAVVIATO IL PROGRAMMA");
-
-void aggiungiMovimento(const QString &percorso, const QString &descrizione)
-{
-    db::Database::apri(percorso).esegui(
-        QStringLiteral("INSERT INTO TabellaMovimenti (Descrizione) VALUES (?)"), {descrizione});
-}
-
-QStringList descrizioni(const QString &percorso)
-{
-    db::Database a = db::Database::apri(percorso);
-    db::Recordset rs =
-        a.apriRecordset(QStringLiteral("SELECT Descrizione FROM TabellaMovimenti ORDER BY Indice"));
-    QStringList tutte;
-    for (; !rs.eof(); rs.muoviSuccessivo())
-        tutte.append(rs.campo(QStringLiteral("Descrizione")).toString());
-    return tutte;
-}
 
 } // namespace
 
@@ -143,7 +127,7 @@ private slots:
         PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio.mdb"));
         NomeFileArchivio = QStringLiteral("Archivio.mdb");
         QVERIFY(QFile::copy(m_modello->percorso(QStringLiteral("Modello.mdb")), PercorsoArchivio));
-        aggiungiMovimento(PercorsoArchivio, QStringLiteral("primo"));
+        aggiungiDescrizione(PercorsoArchivio, QStringLiteral("primo"));
         DimenticaAccessoVerificato();
         AccessoConsentito = false;
         m_messaggi = std::make_unique<MessaggiScriptati>();
@@ -173,7 +157,7 @@ private slots:
         QCOMPARE(m_messaggi->mostrati, (QStringList{Domanda, Terminata}));
         QCOMPARE(m_messaggi->ultimo.icona, Messaggi::Icona::Informazione);
         QVERIFY(avvisoMostrato);
-        QCOMPARE(descrizioni(backupDiOggi()), QStringList{QStringLiteral("primo")});
+        QCOMPARE(descrizioniSalvate(backupDiOggi()), QStringList{QStringLiteral("primo")});
         // Nothing but the backup (and the lock file its check left) in the folder.
         QStringList file = QDir(cartellaBackup()).entryList(QDir::Files | QDir::Hidden);
         file.removeIf([](const QString &f) { return f.endsWith(QLatin1String(".ldb")); });
@@ -201,7 +185,7 @@ private slots:
         // The compaction fails half-way: the backup made earlier today stays.
         impostaCartella(cartellaBackup());
         clicca(QStringLiteral("Backup"));
-        aggiungiMovimento(PercorsoArchivio, QStringLiteral("secondo"));
+        aggiungiDescrizione(PercorsoArchivio, QStringLiteral("secondo"));
         Backup::impostaCompattazione([](const QString &, const QString &a) {
             scriviFile(a, "SQLite format 3");
             throw ErroreDb::di(NumeroErrore::SpazioEsaurito);
@@ -210,7 +194,7 @@ private slots:
         clicca(QStringLiteral("Backup"));
         QCOMPARE(m_messaggi->mostrati,
                  (QStringList{Domanda, QStringLiteral("Spazio su disco insufficiente.")}));
-        QCOMPARE(descrizioni(backupDiOggi()), QStringList{QStringLiteral("primo")});
+        QCOMPARE(descrizioniSalvate(backupDiOggi()), QStringList{QStringLiteral("primo")});
     }
 
     // The list of backups.
@@ -263,7 +247,7 @@ private slots:
     {
         impostaCartella(cartellaBackup());
         clicca(QStringLiteral("Backup"));
-        aggiungiMovimento(PercorsoArchivio, QStringLiteral("dopo il backup"));
+        aggiungiDescrizione(PercorsoArchivio, QStringLiteral("dopo il backup"));
         elencaEScegli(QFileInfo(backupDiOggi()).fileName());
         QPointer<F_Configurazioni> vecchia = &finestra();
         m_messaggi->mostrati.clear();
@@ -271,7 +255,7 @@ private slots:
         m_messaggi->digita(QStringLiteral("si"));
         clicca(QStringLiteral("RipristinaDb"));
         QCOMPARE(m_messaggi->mostrati, QStringList{Avvertenza});
-        QCOMPARE(descrizioni(PercorsoArchivio), QStringList{QStringLiteral("primo")});
+        QCOMPARE(descrizioniSalvate(PercorsoArchivio), QStringList{QStringLiteral("primo")});
         // The journal runs on the restored archive; this window is loaded again, hidden.
         QCOMPARE(m_ricariche, 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -310,7 +294,7 @@ private slots:
         QFETCH(bool, altroArchivio);
         QFETCH(QStringList, mostrati);
         backupDelGiorno(copia);
-        aggiungiMovimento(PercorsoArchivio, QStringLiteral("dopo il backup"));
+        aggiungiDescrizione(PercorsoArchivio, QStringLiteral("dopo il backup"));
         const QByteArray prima = leggiFile(PercorsoArchivio);
         elencaEScegli(copia);
         m_messaggi->rispondi(avvertenza ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
@@ -335,7 +319,7 @@ private slots:
     {
         QFETCH(QString, caso);
         const QString copia = backupDelGiorno(QStringLiteral("150313-Archivio.mdb"));
-        aggiungiMovimento(PercorsoArchivio, QStringLiteral("dopo il backup"));
+        aggiungiDescrizione(PercorsoArchivio, QStringLiteral("dopo il backup"));
         elencaEScegli(QFileInfo(copia).fileName());
         db::Database altro;
         if (caso == QLatin1String("testo"))
