@@ -42,14 +42,14 @@ void mostraAvvisoAttesa()
     Attendere::ridisegna();
 }
 
-// "ddmmyy-" and the name of the archive the backup was made of; "" when the name is not one of
-// a dated backup.
+// The name of the archive a backup was made of: what follows "ddmmyy-", or the whole name of a
+// file that is no dated backup.
 QString archivioDelBackup(const QString &nomeBackup)
 {
-    if (nomeBackup.size() <= 7 || nomeBackup.at(6) != QLatin1Char('-') ||
-        !DataDelBackup(nomeBackup).isValid())
-        return {};
-    return nomeBackup.mid(7);
+    if (nomeBackup.size() > 7 && nomeBackup.at(6) == QLatin1Char('-') &&
+        DataDelBackup(nomeBackup).isValid())
+        return nomeBackup.mid(7);
+    return nomeBackup;
 }
 
 } // namespace
@@ -174,7 +174,7 @@ void F_Configurazioni::RipristinaDb_Click()
     }
     const QString archivio = nomeArchivioAperto();
     const QString origine = archivioDelBackup(voce->text());
-    if (!origine.isEmpty() && origine.compare(archivio, Qt::CaseInsensitive) != 0 &&
+    if (origine.compare(archivio, Qt::CaseInsensitive) != 0 &&
         MsgBox(QStringLiteral("Il backup selezionato \"%1\" è stato fatto dall'archivio \"%2\", "
                               "non dall'archivio aperto \"%3\". Ripristinarlo al posto di \"%3\"?")
                    .arg(voce->text(), origine, archivio),
