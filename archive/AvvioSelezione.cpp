@@ -210,7 +210,6 @@ void AvvioSelezione::costruisciPannello()
                  inTwip(60, 795, 1500, 375), QStringLiteral("APRI LA CARTELLA DI BACKUP"));
     m_backup = pulsante(*backup, QStringLiteral("Backup"), QStringLiteral("Backup"),
                         inTwip(1620, 795, 1500, 375), QStringLiteral("BACKUP DELL'ARCHIVIO"));
-    m_backup->setEnabled(false); // the backup on request comes later
     m_selezionaPercorsoBackup =
         pulsante(*backup, QStringLiteral("SelezionaPercorsoBackup"), QStringLiteral("Sfoglia"),
                  inTwip(3180, 795, 1500, 375), QStringLiteral("SELEZIONA LA CARTELLA DI BACKUP"));

@@ -60,7 +60,10 @@ public:
     // user to create the archive: the action is about to do just that.
     // Answers whether the archive came out with every column.
     static bool CreaArchivio();
-    // The manual backup of the archive.
+    // The manual backup of the archive (F_Configurazioni_Backup.cpp): the question and the
+    // working copy come first, then the window is loaded hidden when it is not, and the backup
+    // goes into the folder of its box.
+    static void BackupArchivio();
     void Backup_Click();
     void Command5_Click();
     // "Salva Configurazione": writes the configuration record from the controls, then confirms
@@ -109,6 +112,15 @@ private:
 
     // Close (F_Configurazioni.cpp).
     void Command1_Click();
+    // Runs the installed RicaricaGiornale, or the default one.
+    static void ricaricaGiornale();
+
+    // The backup list and the restore (F_Configurazioni_Backup.cpp).
+    void collegaBackup();
+    void Command9_Click();
+    void List1_Click();
+    void DataBackup_Change();
+    void RipristinaDb_Click();
 
     // The logo (F_Configurazioni_Logo.cpp).
     void Command8_Click();

@@ -113,6 +113,7 @@ void F_Configurazioni::collegaGestori()
     });
 
     limitaLunghezza(*m_percorsoBackup, LunghezzaMassima(QStringLiteral("PercorsoBackup")));
+    collegaBackup();
 }
 
 void F_Configurazioni::caricastampanti()

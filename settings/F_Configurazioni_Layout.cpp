@@ -205,10 +205,6 @@ void F_Configurazioni::costruisciRipristino()
                               QStringLiteral("Ripristina Backup"), inTwip(3240, 1620, 2385, 600));
     m_ripristinaDb->setEnabled(false);
     impostaSfondo(*m_ripristinaDb, coloreBgr(RosaRipristino));
-    // The backup on request and the list of backups come later; their buttons stand inert
-    // meanwhile, rather than answer a click with nothing.
-    m_backup->setEnabled(false);
-    m_command9->setEnabled(false);
 }
 
 void F_Configurazioni::costruisciPannelliNascosti()
