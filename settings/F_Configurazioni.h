@@ -110,6 +110,12 @@ private:
     void preparaPercorsoArchivio();
     void collegaGestori();
 
+    // The computer data panel (F_Configurazioni_DatiComputer.cpp).
+    void MostraNome_MouseUp();
+    void MostraIpPrivato_MouseUp();
+    void MostraIpPubblico_MouseUp();
+    void MostraDati_Click();
+
     // Close (F_Configurazioni.cpp).
     void Command1_Click();
     // Runs the installed RicaricaGiornale, or the default one.
@@ -159,6 +165,7 @@ private:
     QCheckBox *m_mostraNome = nullptr;
     QCheckBox *m_mostraIpPrivato = nullptr;
     QCheckBox *m_mostraIpPubblico = nullptr;
+    QPushButton *m_mostraDati = nullptr;
 
     QPlainTextEdit *m_backupNew = nullptr;
     QPlainTextEdit *m_text2 = nullptr;

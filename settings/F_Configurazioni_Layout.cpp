@@ -258,6 +258,8 @@ void F_Configurazioni::costruisciDatiComputer()
         bianco.setColor(QPalette::WindowText, coloreBgr(Bianco));
         e->setPalette(bianco);
         QLabel *valore = etichetta(p, risultato, QString(), inTwip(1440, alto + 30, 3600, 300));
+        // A downloaded page fills one of these: its text is shown as it is, never as markup.
+        valore->setTextFormat(Qt::PlainText);
         valore->setFrameShape(QFrame::Box);
         valore->setAlignment(Qt::AlignCenter);
         valore->setAutoFillBackground(true);
@@ -272,8 +274,8 @@ void F_Configurazioni::costruisciDatiComputer()
                              QStringLiteral("lblprivato"));
     m_mostraIpPubblico = riga(1140, QStringLiteral("MostraIpPubblico"),
                               QStringLiteral("IP Pubblico:"), QStringLiteral("lblpubblico"));
-    pulsante(p, QStringLiteral("MostraDati"), QStringLiteral("Mostra Dati Computer"),
-             inTwip(120, 1560, 5520, 360));
+    m_mostraDati = pulsante(p, QStringLiteral("MostraDati"), QStringLiteral("Mostra Dati Computer"),
+                            inTwip(120, 1560, 5520, 360));
 }
 
 void F_Configurazioni::costruisciCreazione()
