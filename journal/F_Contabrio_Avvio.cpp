@@ -1,5 +1,7 @@
 #include "F_Contabrio.h"
 
+#include "settings/F_Parametri.h"
+
 #include "shared/RitornoAvvio.h"
 
 #include "journal/ControllaVersione.h"
@@ -132,7 +134,6 @@ void F_Contabrio::costruisciComandi()
     m_pParametri = pulsanteConSuggerimento(
         *m_areaFiltri, QStringLiteral("PParametri"), QStringLiteral("Parametri"),
         QStringLiteral("PARAMETRI DI FUNZIONAMENTO"), inTwip(11940, 930, 1650, 600));
-    m_pParametri->setEnabled(false); // its window, the captions and sources, comes later
     m_pConfigurazione = pulsanteConSuggerimento(
         *m_areaFiltri, QStringLiteral("PConfigurazione"), QStringLiteral("Config."),
         QStringLiteral("CONFIGURAZIONE AZIENDA E PARAMETRI STAMPA"), inTwip(13650, 930, 1650, 600));
@@ -493,7 +494,7 @@ void F_Contabrio::PConfigurazione_Click()
 
 void F_Contabrio::PParametri_Click()
 {
-    // Opens the field-captions window, modeless, once that window is built.
+    F_Parametri::mostra();
 }
 
 void F_Contabrio::closeEvent(QCloseEvent *evento)
