@@ -15,6 +15,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/TerminaProgramma.h"
 #include "shared/db/Database.h"
+#include "shared/ui/Attivazione.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
 
@@ -111,17 +112,6 @@ void impostaEtichetta(QLabel &etichetta, const QString &testo)
 {
     etichetta.setText(testo);
     etichetta.setAccessibleName(testo.isEmpty() ? etichetta.objectName() : testo);
-}
-
-// The message service's boxes belong to the window that shows them: returning from one is no
-// return from another window.
-bool finestraDiMessaggio(const QWindow &finestra)
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->windowHandle() == &finestra)
-            return qobject_cast<QMessageBox *>(w) || qobject_cast<QInputDialog *>(w);
-    }
-    return false;
 }
 
 } // namespace
@@ -309,7 +299,10 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
     // The export's progress bar starts empty when the export is built.
 
     m_caricata = true;
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &F_Contabrio::finestraAttivaCambiata);
+    new Attivazione(*this, [this] {
+        if (m_caricata)
+            Form_Activate();
+    });
     return EsitoCaricamento::Caricata;
 }
 
@@ -366,25 +359,6 @@ void F_Contabrio::ripristinaOpzioni()
 }
 
 // Activation ---------------------------------------------------------------------------------
-
-void F_Contabrio::finestraAttivaCambiata(QWindow *finestra)
-{
-    // No window of the program (another application is in front), or this window's own lists
-    // and tooltips.
-    if (!m_caricata || !finestra || finestra->type() == Qt::Popup ||
-        finestra->type() == Qt::ToolTip)
-        return;
-    if (finestra != windowHandle()) {
-        if (!finestraDiMessaggio(*finestra))
-            m_altraFinestraAttiva = true;
-        return;
-    }
-    if (m_attivata && !m_altraFinestraAttiva)
-        return;
-    m_attivata = true;
-    m_altraFinestraAttiva = false;
-    Form_Activate();
-}
 
 void F_Contabrio::Form_Activate()
 {

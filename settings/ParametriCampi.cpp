@@ -1,9 +1,8 @@
 #include "ParametriCampi.h"
 
+#include "settings/ListaVoci.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
-#include "shared/PoliticaErrori.h"
-#include "shared/db/Database.h"
 
 namespace {
 
@@ -93,24 +92,7 @@ ParametriCampi ParametriCampiPredefiniti(bool suggerimenti)
 
 QStringList AnteprimaLista(const QString &genere)
 {
-    QStringList voci;
-    EsecutoreDati esegui;
-    db::Database archivio;
-    db::Recordset rs;
-    esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
-    esegui([&] {
-        rs = archivio.apriRecordset(
-            QStringLiteral("SELECT Descrizione FROM TabellaGenerica WHERE Genere = ? "
-                           "ORDER BY Ordine ASC"),
-            {genere});
-    });
-    esegui([&] {
-        for (; rs.impostato() && !rs.eof(); rs.muoviSuccessivo()) {
-            const QString voce = rs.campo(QStringLiteral("Descrizione")).toString();
-            if (!voce.isEmpty())
-                voci.append(voce);
-        }
-    });
-    esegui([&] { archivio.chiudi(); });
+    QStringList voci = LeggiListaVoci(PercorsoArchivio, genere);
+    voci.removeAll(QString());
     return voci;
 }
