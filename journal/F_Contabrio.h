@@ -205,7 +205,6 @@ private:
     void ripristinaOpzioni();
     void Form_Activate();
     void leggiParametri();
-    void finestraAttivaCambiata(QWindow *finestra);
     void ConfiguraCampi_Click();
     void impostaVisibilita(Visibilita v);
     void Fine_Click();
@@ -293,11 +292,6 @@ private:
     bool m_caricata = false;
     // Access to the archive was granted during this load.
     bool m_accessoConcesso = false;
-    // The window has had its first activation; another window of the program has been active
-    // since its last one.
-    bool m_attivata = false;
-    bool m_altraFinestraAttiva = false;
-
     ModelloGriglia::NomiCampi m_nomiCampi;
     // Follow the visibility options and the multi-selection switch.
     Visibilita m_visibilita = Visibilita::Visibili;

@@ -8,6 +8,7 @@
 #include "shared/db/ErroreDb.h"
 #include "support/ArchivioTemporaneo.h"
 
+#include "settings/ListaVoci.h"
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -202,6 +203,35 @@ TEST_F(Concorrenza, AMarkedMovementAnotherCopyDeletedIsPassedOver)
                   .toInt(),
               0);
     archivio.chiudi();
+TEST_F(Concorrenza, ListsSavedByTwoCopiesAreSeenWholeOrNotAtAll)
+{
+    constexpr int Volte = 40;
+    Lavoratore a({QStringLiteral("lista"), percorso, QString::number(Volte), QStringLiteral("A")});
+    Lavoratore b({QStringLiteral("lista"), percorso, QString::number(Volte), QStringLiteral("B")});
+    // Meanwhile a third copy reads the list again and again: it is always one copy's list whole.
+    const auto intera = [](const QStringList &voci) {
+        if (voci.isEmpty())
+            return true;
+        const QString etichetta = voci.first().section(QLatin1Char('-'), 0, 0);
+        QStringList attese;
+        for (int i = 1; i <= 20; ++i)
+            attese.append(QStringLiteral("%1-%2").arg(etichetta).arg(i, 2, 10, QLatin1Char('0')));
+        return voci == attese;
+    };
+    for (int lettura = 0; lettura < 60; ++lettura) {
+        const QStringList voci = LeggiListaVoci(percorso, QStringLiteral("TIPO"));
+        ASSERT_TRUE(intera(voci)) << voci.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_EQ(a.riga(), QStringLiteral("registrate %1").arg(Volte)) << a.errori().toStdString();
+    EXPECT_EQ(b.riga(), QStringLiteral("registrate %1").arg(Volte)) << b.errori().toStdString();
+    const QStringList fine = LeggiListaVoci(percorso, QStringLiteral("TIPO"));
+    EXPECT_EQ(fine.size(), 20);
+    EXPECT_TRUE(intera(fine));
+    Database archivio = Database::apri(percorso);
+    EXPECT_EQ(valore(archivio, QStringLiteral("SELECT COUNT(*) FROM TabellaGenerica WHERE "
+                                              "Genere = 'TIPO'"))
+                  .toInt(),
+              20);
 }
 
 TEST_F(Concorrenza, ASettingWrittenByOneCopyIsReadByAnother)
