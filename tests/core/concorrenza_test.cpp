@@ -203,6 +203,8 @@ TEST_F(Concorrenza, AMarkedMovementAnotherCopyDeletedIsPassedOver)
                   .toInt(),
               0);
     archivio.chiudi();
+}
+
 TEST_F(Concorrenza, ListsSavedByTwoCopiesAreSeenWholeOrNotAtAll)
 {
     constexpr int Volte = 40;
