@@ -6,9 +6,9 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
-#include "support/Lavoratore.h"
 #include "support/MessaggiScriptati.h"
 #include "support/NomiCasi.h"
+#include "support/ProcessoDetentore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,13 +21,12 @@
 namespace {
 
 // Another process holding the archive open, until it is released.
-class Detentore : public Lavoratore {
+class Detentore : public ProcessoDetentore {
 public:
     explicit Detentore(const QString &percorso)
-        : Lavoratore({QStringLiteral("tieni"), percorso})
+        : ProcessoDetentore(QStringLiteral(ARCHIVE_WORKER_PATH), percorso)
     {
     }
-    bool pronto() { return riga() == QLatin1String("pronto"); }
 };
 
 QStringList righe(const QString &percorso)

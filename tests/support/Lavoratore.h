@@ -12,8 +12,12 @@ public:
     static constexpr int AttesaMassimaMs = 60000;
 
     explicit Lavoratore(const QStringList &argomenti)
+        : Lavoratore(QStringLiteral(ARCHIVE_WORKER_PATH), argomenti)
     {
-        m_p.setProgram(QStringLiteral(ARCHIVE_WORKER_PATH));
+    }
+    Lavoratore(const QString &programma, const QStringList &argomenti)
+    {
+        m_p.setProgram(programma);
         m_p.setArguments(argomenti);
         m_p.start();
     }

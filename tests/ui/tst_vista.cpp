@@ -39,20 +39,7 @@
 
 namespace {
 
-// The journal with its refresh counted and its list refill reachable, as the activation will
-// reach it.
-class JournalDiProva final : public F_Contabrio {
-public:
-    int aggiornamenti = 0;
-    void caricaCombo() { CaricaCombo_Click(); }
-
-protected:
-    void Aggiorna_Click() override
-    {
-        ++aggiornamenti;
-        F_Contabrio::Aggiorna_Click();
-    }
-};
+using JournalDiProva = GiornaleContato;
 
 // Paints the grid's cells as the view's own delegate does, and tells whether a paint is under
 // way: the grid asks its model for a cell's texts and colours from here.
@@ -106,7 +93,6 @@ class TestVista : public ProvaGiornale<JournalDiProva> {
 
 private:
     QComboBox *elenco(const QString &nome) { return controllo<QComboBox>(nome); }
-    QTableView *griglia() { return controllo<QTableView>(QStringLiteral("RigheArt")); }
     // Into a box as the user types: a click in it, everything selected, the new text.
     void digitaIn(const QString &nome, const QString &testo)
     {
@@ -119,14 +105,6 @@ private:
         QTest::keyClicks(QApplication::focusWidget(), testo);
     }
 
-    QStringList chiaviGriglia()
-    {
-        QStringList chiavi;
-        const QAbstractItemModel &m = *griglia()->model();
-        for (int r = 0; r < m.rowCount(); ++r)
-            chiavi.append(m.index(r, 0).data().toString());
-        return chiavi;
-    }
     ModelloGriglia &modello() { return *qobject_cast<ModelloGriglia *>(griglia()->model()); }
     // Every row painted once and its block read by the grid's queued steps, as scrolling through
     // the whole grid would leave them.
@@ -135,17 +113,6 @@ private:
         for (int r = 0; r < modello().rowCount(); r += ModelloGriglia::RigheBlocco)
             modello().index(r, ModelloGriglia::ColDescrizione).data();
         QTRY_VERIFY(!modello().righeRichieste() && !modello().leggendo());
-    }
-    QModelIndex cellaDi(const QString &chiave, int colonna)
-    {
-        const int r = int(chiaviGriglia().indexOf(chiave));
-        return griglia()->model()->index(r, colonna);
-    }
-    void clicRiga(const QString &chiave)
-    {
-        const QModelIndex cella = cellaDi(chiave, 2);
-        QTest::mouseClick(griglia()->viewport(), Qt::LeftButton, {},
-                          griglia()->visualRect(cella).center());
     }
     // Number of movements, expense, income, balance.
     QStringList totali()
