@@ -22,6 +22,7 @@ class QLabel;
 class QRadioButton;
 class QKeyEvent;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -34,7 +35,8 @@ class QWindow;
 // hooks for the parts still to come; F_Contabrio_Filtri.cpp the filter bar and its period buttons;
 // F_Contabrio_Griglia.cpp the grid, its order options and the refresh; F_Contabrio_Totali.cpp the
 // totals bar; F_Contabrio_Liste.cpp the lookup lists; F_Contabrio_Avvio.cpp the load, the
-// activation and the buttons that leave the window; F_Contabrio_Grafico.cpp the monthly charts.
+// activation and the buttons that leave the window; F_Contabrio_Grafico.cpp the monthly charts;
+// F_Contabrio_Esporta.cpp the spreadsheet export.
 //
 // Constructing the window builds its controls only. The program's journal is the one that
 // mostra() loads: the start-up services run, the saved options come back, and from then on each
@@ -230,6 +232,14 @@ private:
     void SpostaAnno_Click(QLabel &anno, int passo);
     void Command7_Click();
 
+    // The spreadsheet export (F_Contabrio_Esporta.cpp).
+    void costruisciEsportazione();
+    void EsportaExcel_Click();
+    // Reads the template from the program folder and names the day's file in the chosen folder;
+    // nothing when the template cannot be read.
+    std::optional<struct ModelloFoglio> CreaFileXLS();
+    QString BrowseForFolder(const QString &cartellaIniziale);
+
     QWidget *m_areaFiltri = nullptr;
     QWidget *m_pannelloGriglia = nullptr;
     QWidget *m_areaGriglia = nullptr;
@@ -319,6 +329,9 @@ private:
     QPushButton *m_command7 = nullptr;
     QLabel *m_image2 = nullptr;
     QPushButton *m_aggiornaGrafico = nullptr;
+    QPushButton *m_esportaExcel = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QString m_fileEsportazione;
     QRadioButton *m_conAnteprimaGr = nullptr;
     QRadioButton *m_direttaGr = nullptr;
 
@@ -348,12 +361,14 @@ private:
     bool m_salvataggioInCorso = false;
     // The chart's print lets queued events run once, and a second click may come then.
     bool m_stampaGraficoInCorso = false;
+    // The export reads the grid's rows, which may wait on a busy archive and let clicks run.
+    bool m_esportazioneInCorso = false;
 
     // A save or a refresh is under way, or some data step of the program is letting events run
     // while it waits: the handler that waits may be this window's.
     bool inLavorazione() const
     {
         return m_salvataggioInCorso || m_aggiornamentoInCorso || m_stampaGraficoInCorso ||
-               PoliticaErrori::inAttesa();
+               m_esportazioneInCorso || PoliticaErrori::inAttesa();
     }
 };

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -148,6 +149,7 @@ void F_Contabrio::costruisciComandi()
                                 QStringLiteral("FINE SESSIONE"), inTwip(13800, 60, 1395, 600));
 
     costruisciCorniceGrafico(*centralWidget());
+    costruisciEsportazione();
 
     connect(m_pParametri, &QPushButton::clicked, this, &F_Contabrio::PParametri_Click);
     connect(m_pConfigurazione, &QPushButton::clicked, this, &F_Contabrio::PConfigurazione_Click);
@@ -305,7 +307,7 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
     }
 
     ripristinaOpzioni();
-    // The export's progress bar starts empty when the export is built.
+    m_progressBar->setValue(0);
 
     m_caricata = true;
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &F_Contabrio::finestraAttivaCambiata);
