@@ -1,10 +1,10 @@
 #include "journal/Esportazione.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/LetturaOpenpyxl.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <xlsxwriter.h>
@@ -45,23 +45,9 @@ void creaModelloConTitolo(const QString &percorso)
     ASSERT_EQ(workbook_close(libro), LXW_NO_ERROR);
 }
 
-// The sheet "Foglio1" of a workbook as Debian's python3 with its openpyxl package reads it: one
-// line per row, "A1=..." cells joined by "|".
 std::string comeLoLeggeOpenpyxl(const QString &percorso)
 {
-    QProcess python;
-    python.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys, openpyxl\n"
-                        "ws = openpyxl.load_workbook(sys.argv[1])['Foglio1']\n"
-                        "for row in ws.iter_rows():\n"
-                        "    print('|'.join(f'{c.coordinate}={c.value}' for c in row if c.value is "
-                        "not None))\n"),
-         percorso});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
-        return "openpyxl failed: " + python.readAllStandardError().toStdString();
-    return python.readAllStandardOutput().trimmed().toStdString();
+    return FoglioLettoDaOpenpyxl(percorso).toStdString();
 }
 
 TEST(Esportazione, FileNameIsTheDayWithXlsx)

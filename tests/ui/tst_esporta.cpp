@@ -9,11 +9,11 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/GiornaleCaricato.h"
+#include "support/LetturaOpenpyxl.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -46,24 +46,6 @@ void creaArchivioDaEsportare(const QString &percorso)
     aggiungi("-02-20", "Vendita è", 0, 1234.5, 0);
     aggiungi("-03-05", "Nascosto", 10, 0, -1);
     a.chiudi();
-}
-
-// Sheet "Foglio1" read by Debian's python3 and its openpyxl package: "A1=...|B1=..." per row.
-QString letturaOpenpyxl(const QString &percorso)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, openpyxl\n"
-                                 "ws = openpyxl.load_workbook(sys.argv[1])['Foglio1']\n"
-                                 "for row in ws.iter_rows():\n"
-                                 "    print('|'.join(f'{c.coordinate}={c.value}' for c in row "
-                                 "if c.value is not None))\n"),
-                  percorso});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
-        return QStringLiteral("openpyxl failed: ") +
-               QString::fromUtf8(python.readAllStandardError());
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
 } // namespace
@@ -158,7 +140,7 @@ private slots:
         QCOMPARE(avanzamento.last().first().toInt(), 3);
         // The header row has the user's captions; the competence date, not in use, an empty
         // caption and empty cells; zero amounts are blank; the hidden movement is not shown.
-        QCOMPARE(letturaOpenpyxl(fileDelGiorno()),
+        QCOMPARE(FoglioLettoDaOpenpyxl(fileDelGiorno()),
                  QStringLiteral("A1=Data|B1=Descrizione|C1=Conto|D1=Soggetto|E1=Tipologia|"
                                 "G1=USCITE|H1=ENTRATE\n"
                                 "A2=20/02/%1|B2=Vendita è|C2=CASSA|H2=1.234,50\n"
@@ -205,7 +187,7 @@ private slots:
                    QStringLiteral(".tmp"));
         esporta();
         QCOMPARE(m_messaggi->mostrati.last(), QStringLiteral("PROCEDURA TERMINATA"));
-        QVERIFY(letturaOpenpyxl(fileDelGiorno()).contains(QStringLiteral("Affitto")));
+        QVERIFY(FoglioLettoDaOpenpyxl(fileDelGiorno()).contains(QStringLiteral("Affitto")));
     }
 };
 
