@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/CompletamentoDescrizione.h"
+#include "journal/DatiGrafico.h"
 #include "journal/ModelloGriglia.h"
 #include "journal/Movimento.h"
 #include "journal/StatoFiltro.h"
@@ -8,17 +9,21 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 
+class GraficoMensile;
 class GrigliaMovimenti;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QKeyEvent;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -31,7 +36,8 @@ class QWindow;
 // hooks for the parts still to come; F_Contabrio_Filtri.cpp the filter bar and its period buttons;
 // F_Contabrio_Griglia.cpp the grid, its order options and the refresh; F_Contabrio_Totali.cpp the
 // totals bar; F_Contabrio_Liste.cpp the lookup lists; F_Contabrio_Avvio.cpp the load, the
-// activation and the buttons that leave the window.
+// activation and the buttons that leave the window; F_Contabrio_Grafico.cpp the monthly charts;
+// F_Contabrio_Esporta.cpp the spreadsheet export.
 //
 // Constructing the window builds its controls only. The program's journal is the one that
 // mostra() loads: the start-up services run, the saved options come back, and from then on each
@@ -214,6 +220,28 @@ private:
     void PConfigurazione_Click();
     void PParametri_Click();
 
+    // The monthly charts (F_Contabrio_Grafico.cpp).
+    void costruisciGrafico(QGroupBox &cornice);
+    void costruisciConfronto(QGroupBox &cornice);
+    void collegaGrafico();
+    // The chart's year labels on the current year, income compared: the load's part.
+    void ImpostaGraficoAlCaricamento();
+    RichiestaGrafico RichiestaDelGrafico() const;
+    void Command6_Click();
+    void AggiornaGrafico_Click();
+    void TipoGrafico_Click();
+    void AbilitaConfrontoAnni_MouseUp();
+    void SpostaAnno_Click(QLabel &anno, int passo);
+    void Command7_Click();
+
+    // The spreadsheet export (F_Contabrio_Esporta.cpp).
+    void costruisciEsportazione();
+    void EsportaExcel_Click();
+    // Reads the template from the program folder and names the day's file in the chosen folder;
+    // nothing when the template cannot be read.
+    std::optional<struct ModelloFoglio> CreaFileXLS();
+    QString BrowseForFolder(const QString &cartellaIniziale);
+
     QWidget *m_areaFiltri = nullptr;
     QWidget *m_pannelloGriglia = nullptr;
     QWidget *m_areaGriglia = nullptr;
@@ -285,8 +313,27 @@ private:
     QRadioButton *m_tutti = nullptr;
     QRadioButton *m_conAnteprima = nullptr;
     QRadioButton *m_diretta = nullptr;
-    QFrame *m_frameGrafico = nullptr;
+    QGroupBox *m_frameGrafico = nullptr;
     QComboBox *m_tipoGrafico = nullptr;
+    QPushButton *m_command6 = nullptr;
+    GraficoMensile *m_grafico = nullptr;
+    QGroupBox *m_frameLegenda = nullptr;
+    QLabel *m_labEntrate = nullptr;
+    QLabel *m_labUscite = nullptr;
+    QGroupBox *m_frameAnnoRiferimento = nullptr;
+    QLabel *m_anno = nullptr;
+    QPushButton *m_abilitaConfrontoAnni = nullptr;
+    QGroupBox *m_frameConfronto = nullptr;
+    std::array<QCheckBox *, SerieGrafico> m_abilitaAnno{};
+    std::array<QLabel *, SerieGrafico> m_anni{};
+    QRadioButton *m_entrate = nullptr;
+    QRadioButton *m_uscite = nullptr;
+    QPushButton *m_command7 = nullptr;
+    QLabel *m_image2 = nullptr;
+    QPushButton *m_aggiornaGrafico = nullptr;
+    QPushButton *m_esportaExcel = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QString m_fileEsportazione;
     QRadioButton *m_conAnteprimaGr = nullptr;
     QRadioButton *m_direttaGr = nullptr;
 
@@ -309,6 +356,10 @@ private:
     // The retry policy lets queued events run while a save waits, so a second click or Enter
     // could otherwise start a second save of the same row.
     bool m_salvataggioInCorso = false;
+    // The chart's print lets queued events run once, and a second click may come then.
+    bool m_stampaGraficoInCorso = false;
+    // The export reads the grid's rows, which may wait on a busy archive and let clicks run.
+    bool m_esportazioneInCorso = false;
 
     // The description's type-ahead and proposals (F_Contabrio_Descrizione.cpp).
     void collegaDescrizione();
@@ -352,6 +403,7 @@ private:
     // while it waits: the handler that waits may be this window's.
     bool inLavorazione() const
     {
-        return m_salvataggioInCorso || m_aggiornamentoInCorso || PoliticaErrori::inAttesa();
+        return m_salvataggioInCorso || m_aggiornamentoInCorso || m_stampaGraficoInCorso ||
+               m_esportazioneInCorso || PoliticaErrori::inAttesa();
     }
 };

@@ -24,11 +24,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -37,8 +39,6 @@
 #include <memory>
 
 namespace {
-
-const QString TipoGraficoPredefinito = QStringLiteral("Isogramma");
 
 QPointer<F_Contabrio> &finestraCaricata()
 {
@@ -142,6 +142,7 @@ void F_Contabrio::costruisciComandi()
                                 QStringLiteral("FINE SESSIONE"), inTwip(13800, 60, 1395, 600));
 
     costruisciCorniceGrafico(*centralWidget());
+    costruisciEsportazione();
 
     connect(m_pParametri, &QPushButton::clicked, this, &F_Contabrio::PParametri_Click);
     connect(m_pConfigurazione, &QPushButton::clicked, this, &F_Contabrio::PConfigurazione_Click);
@@ -195,7 +196,7 @@ void F_Contabrio::costruisciOpzioniStampa(QWidget &barra)
 void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
 {
     // The chart frame, hidden until the chart is asked for; the load restores its options here.
-    m_frameGrafico = new QFrame(&finestra);
+    m_frameGrafico = new QGroupBox(QStringLiteral("GRAFICO"), &finestra);
     nomina(*m_frameGrafico, QStringLiteral("FrameGrafico"), QStringLiteral("GRAFICO"));
     m_frameGrafico->setGeometry(inTwip(0, 1850, 15255, 7515));
     m_frameGrafico->hide();
@@ -203,9 +204,8 @@ void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
     m_tipoGrafico = new QComboBox(m_frameGrafico);
     nomina(*m_tipoGrafico, QStringLiteral("TipoGrafico"));
     rendiModificabile(*m_tipoGrafico);
-    m_tipoGrafico->addItems({TipoGraficoPredefinito, QStringLiteral("Isogramma 3D"),
-                             QStringLiteral("Linee"), QStringLiteral("Linee 3D")});
-    m_tipoGrafico->setEditText(TipoGraficoPredefinito);
+    m_tipoGrafico->addItems(TestiTipiGrafico());
+    m_tipoGrafico->setEditText(TestiTipiGrafico().first());
 
     // The chart's print pair is never shown.
     auto *stampaGrafico = new QWidget(m_frameGrafico);
@@ -216,6 +216,8 @@ void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
     m_direttaGr =
         opzione(*stampaGrafico, QStringLiteral("DirettaGr"), QStringLiteral("Diretta"), 330, 1540);
     m_conAnteprimaGr->setChecked(true);
+
+    costruisciGrafico(*m_frameGrafico);
 }
 
 // Loading and unloading ----------------------------------------------------------------------
@@ -269,8 +271,8 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
     ParametriDaRileggere = true;
 
     const QString tipoGrafico = LeggiVariabile(Chiavi::F_Contabrio_TipoGrafico);
-    m_tipoGrafico->setEditText(tipoGrafico.isEmpty() ? TipoGraficoPredefinito : tipoGrafico);
-    // The chart's year labels and its income/expense choice are set by the chart's own code.
+    m_tipoGrafico->setEditText(tipoGrafico.isEmpty() ? TestiTipiGrafico().first() : tipoGrafico);
+    ImpostaGraficoAlCaricamento();
     CaricaAnnoRif();
 
     const std::function<void()> passi[] = {
@@ -298,7 +300,7 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
     }
 
     ripristinaOpzioni();
-    // The export's progress bar starts empty when the export is built.
+    m_progressBar->setValue(0);
 
     m_caricata = true;
     new Attivazione(*this, [this] {
@@ -425,7 +427,8 @@ void F_Contabrio::ConfiguraCampi_Click()
     impostaEtichetta(*m_lTipo, NomeCampoTipo + duePunti);
     impostaEtichetta(*m_lSoggetto, NomeCampoSoggetto + duePunti);
     impostaEtichetta(*m_lTipologia, NomeCampoTipologiaConto + duePunti);
-    // The chart legend's labels take NomeCampoAvere and NomeCampoDare once the chart is built.
+    impostaEtichetta(*m_labEntrate, NomeCampoAvere);
+    impostaEtichetta(*m_labUscite, NomeCampoDare);
     m_llDare->setText(NomeCampoDare);
     m_llAvere->setText(NomeCampoAvere);
     impostaEtichetta(*m_lDataComp, NomeCampoDataCompetenza);

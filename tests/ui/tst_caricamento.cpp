@@ -11,6 +11,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
 #include "support/Controlli.h"
+#include "support/GiornaleCaricato.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/TerminazioneOsservata.h"
@@ -122,16 +123,10 @@ private:
     std::unique_ptr<CartellaTemporanea> m_dir;
     std::unique_ptr<MessaggiScriptati> m_messaggi;
 
-    static F_Contabrio &giornale()
-    {
-        F_Contabrio *g = F_Contabrio::caricata();
-        if (!g)
-            qFatal("the journal is not loaded");
-        return *g;
-    }
+    static F_Contabrio &giornale() { return giornaleCaricato(); }
     template <typename T = QWidget> static T *controllo(const QString &nome)
     {
-        return trovaControllo<T>(giornale(), nome);
+        return controlloDelGiornale<T>(nome);
     }
     static QString testo(const QString &nome)
     {
@@ -159,14 +154,7 @@ private:
             .toString();
     }
 
-    // Loads the journal and waits for its first activation.
-    static F_Contabrio &carica()
-    {
-        F_Contabrio &g = F_Contabrio::mostra();
-        if (!QTest::qWaitForWindowActive(&g))
-            qFatal("the journal never became active");
-        return g;
-    }
+    static F_Contabrio &carica() { return caricaGiornale(); }
 
     // Makes another window of the program active, then the journal again.
     static void tornaDa(QWidget &altra)
