@@ -144,6 +144,14 @@ bool F_Contabrio::controllacampi()
         MsgBox(TestoCampiObbligatori);
         m_dataCompetenza->setFocus();
         return false;
+    case EsitoControlloCampi::DareNonValido:
+        MsgBox(TestoCampiObbligatori);
+        m_dare->setFocus();
+        return false;
+    case EsitoControlloCampi::AvereNonValido:
+        MsgBox(TestoCampiObbligatori);
+        m_avere->setFocus();
+        return false;
     case EsitoControlloCampi::Valido:
         break;
     }
