@@ -2,6 +2,7 @@
 
 #include "shared/RitornoAvvio.h"
 
+#include "journal/ArchivioScelto.h"
 #include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/Backup.h"
@@ -227,12 +228,19 @@ void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
 
 // Loading and unloading ----------------------------------------------------------------------
 
-F_Contabrio &F_Contabrio::mostra()
+F_Contabrio *F_Contabrio::mostra()
 {
     if (!finestraCaricata()) {
         for (;;) {
             auto nuova = std::make_unique<F_Contabrio>();
-            if (nuova->Form_Load() == EsitoCaricamento::Caricata) {
+            const EsitoCaricamento esito = nuova->Form_Load();
+            if (esito == EsitoCaricamento::Rifiutata) {
+                // Without a launcher the program ends rather than run on with no window.
+                if (!RitornaAllAvvio())
+                    TerminaProgramma();
+                return nullptr;
+            }
+            if (esito == EsitoCaricamento::Caricata) {
                 // Lives until it is unloaded (scarica, or "Disconnetti").
                 finestraCaricata() = nuova.release();
                 break;
@@ -242,7 +250,7 @@ F_Contabrio &F_Contabrio::mostra()
     F_Contabrio &finestra = *finestraCaricata();
     finestra.show();
     finestra.activateWindow();
-    return finestra;
+    return &finestra;
 }
 
 F_Contabrio *F_Contabrio::caricata()
@@ -279,6 +287,14 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
     m_tipoGrafico->setEditText(tipoGrafico.isEmpty() ? TipoGraficoPredefinito : tipoGrafico);
     // The chart's year labels and its income/expense choice are set by the chart's own code.
     CaricaAnnoRif();
+
+    // Before anything reads the archive: a foreign or damaged file would otherwise fail every
+    // step below in silence and end the program at the access check.
+    if (const auto motivo = MotivoArchivioInutilizzabile(PercorsoArchivio)) {
+        MsgBox(TestoArchivioInutilizzabile(PercorsoArchivio, *motivo), Messaggi::Pulsanti::OK,
+               Messaggi::Icona::Critico);
+        return EsitoCaricamento::Rifiutata;
+    }
 
     const std::function<void()> passi[] = {
         [] { CaricaConfigurazione(); },

@@ -61,7 +61,8 @@ Intestazione verificaArchivio(const QString &percorso)
                                    ? NumeroErrore::FileNonTrovato
                                    : NumeroErrore::PercorsoNonValido,
                                percorso);
-        if (e == ENOTDIR)
+        // A loop of links or a name too long is no archive someone holds: nothing to wait for.
+        if (e == ENOTDIR || e == ELOOP || e == ENAMETOOLONG)
             throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
         throw ErroreDb::di(NumeroErrore::AperturaNegata, percorso);
     }
@@ -579,6 +580,12 @@ QStringList Database::tabelle() const
 QString Database::verificaIntegrita() const
 {
     return valoreSingolo(connessione().handle(), QStringLiteral("PRAGMA integrity_check"))
+        .toString();
+}
+
+QString Database::verificaRapida() const
+{
+    return valoreSingolo(connessione().handle(), QStringLiteral("PRAGMA quick_check(1)"))
         .toString();
 }
 

@@ -65,6 +65,9 @@ public:
 
     // "ok" when the archive's structure is sound.
     QString verificaIntegrita() const;
+    // The same check without comparing indexes with their tables: every page read once, fast
+    // enough for each opening by the journal. "ok", or the first fault found.
+    QString verificaRapida() const;
 
 private:
     explicit Database(std::shared_ptr<Connessione> c);

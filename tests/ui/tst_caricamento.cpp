@@ -161,7 +161,7 @@ private:
     // Loads the journal and waits for its first activation.
     static F_Contabrio &carica()
     {
-        F_Contabrio &g = F_Contabrio::mostra();
+        F_Contabrio &g = *F_Contabrio::mostra();
         if (!QTest::qWaitForWindowActive(&g))
             qFatal("the journal never became active");
         return g;
