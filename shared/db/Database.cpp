@@ -583,6 +583,11 @@ QString Database::verificaIntegrita() const
         .toString();
 }
 
+bool Database::solaLettura() const
+{
+    return sqlite3_db_readonly(connessione().handle(), "main") == 1;
+}
+
 QString Database::verificaRapida() const
 {
     return valoreSingolo(connessione().handle(), QStringLiteral("PRAGMA quick_check(1)"))

@@ -21,9 +21,13 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <QProcess>
+
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +84,44 @@ void danneggiaTabella(const QString &percorso, const QString &tabella)
 }
 
 using Preparazione = std::function<void(const QString &percorso)>;
+
+// A folder whose files this process cannot write: by their permissions for a user, by a
+// read-only mount for root, whom permissions do not stop. Unmounted on destruction.
+class CartellaInSolaLettura {
+public:
+    // Fills `cartella` through `riempi`, then makes it read-only; false when that cannot be done.
+    bool prepara(const QString &cartella, const std::function<void()> &riempi)
+    {
+        m_cartella = cartella;
+        QDir().mkpath(cartella);
+        if (::geteuid() != 0) {
+            riempi();
+            for (const QFileInfo &f : QDir(cartella).entryInfoList(QDir::Files))
+                ::chmod(QFile::encodeName(f.filePath()).constData(), 0444);
+            return ::chmod(QFile::encodeName(cartella).constData(), 0555) == 0;
+        }
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                               QStringLiteral("contabrio-prova"), cartella}) != 0)
+            return false;
+        m_montata = true;
+        riempi();
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,ro"), cartella}) ==
+               0;
+    }
+    ~CartellaInSolaLettura()
+    {
+        if (m_montata)
+            QProcess::execute(QStringLiteral("umount"), {m_cartella});
+        else if (!m_cartella.isEmpty())
+            ::chmod(QFile::encodeName(m_cartella).constData(), 0755);
+    }
+
+private:
+    QString m_cartella;
+    bool m_montata = false;
+};
 
 } // namespace
 
@@ -240,6 +282,32 @@ private slots:
         }
         QCOMPARE(dopo.keys(), prima.keys()); // no lock file, no journal, no copy beside it
         QVERIFY(dopo == prima);
+    }
+
+    // Nothing can be written: the journal opens for reading, with no word of an upgrade that
+    // could not be completed.
+    void unArchivioInSolaLetturaSiApreInLettura()
+    {
+        CartellaInSolaLettura solaLettura;
+        if (!solaLettura.prepara(cartella(), [this] { archivioConMovimenti(scelto()); }))
+            QSKIP("no read-only folder can be made here");
+        const auto prima = contenuto();
+        TerminazioneOsservata osservata;
+        MessaggiScriptati script;
+        try {
+            avvia();
+            auto *ok = controllo<QPushButton>(QStringLiteral("OK"));
+            QVERIFY(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QVERIFY(m_avvio->giornale());
+            QVERIFY(m_avvio->giornale()->isVisible());
+        } catch (const ProgrammaTerminato &) {
+            QFAIL("the program ended");
+        }
+        QVERIFY2(script.mostrati.isEmpty(),
+                 qPrintable(script.mostrati.join(QStringLiteral(" | "))));
+        QVERIFY(contenuto() == prima);
+        F_Contabrio::scarica();
     }
 };
 
