@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "Globali.h"
+#include "Messaggi.h"
 #include "Percorsi.h"
 #include "PoliticaErrori.h"
 #include "db/BloccoArchivio.h"
@@ -69,14 +70,15 @@ bool ArchivioInRete(const QString &percorso)
     return percorso.startsWith(QLatin1String("\\\\")) || fileSystemDiRete(percorso);
 }
 
-void EseguiBackup()
+std::optional<ErroreDb> EseguiBackup()
 {
     const QString nomeArchivio =
         NomeFileArchivio.isEmpty() ? QFileInfo(PercorsoArchivio).fileName() : NomeFileArchivio;
     const QString nome = NomeFileBackup(QDate::currentDate(), nomeArchivio);
     const QString cartellaLavoro = CartellaLavoro();
     if (cartellaLavoro.isEmpty())
-        return;
+        return ErroreDb::di(NumeroErrore::PercorsoNonValido,
+                            QStringLiteral("copia-%1.mdb").arg(QCoreApplication::applicationPid()));
     // One working copy per process: two copies of the program backing up at once never mix
     // their archives.
     const QString copia =
@@ -91,13 +93,13 @@ void EseguiBackup()
     } rimuoviCopia{copia};
     try {
         db::copiaArchivio(PercorsoArchivio, copia, true);
-    } catch (const ErroreDb &) {
-        return; // an older working copy is never turned into a backup
+    } catch (const ErroreDb &e) {
+        return e; // an older working copy is never turned into a backup
     }
 
     QString cartella = CartellaBackup.isEmpty() ? QString() : PercorsoLocale(CartellaBackup);
     if (cartella.isEmpty())
-        return;
+        return std::nullopt; // no folder, no backup asked for
     while (cartella.size() > 1 && cartella.endsWith(QLatin1Char('/')))
         cartella.chop(1);
     QDir().mkdir(cartella); // only the last level, as it always was; an existing one stays
@@ -108,14 +110,17 @@ void EseguiBackup()
     QFile::remove(temporaneo);
     try {
         compatta(copia, temporaneo);
-    } catch (const ErroreDb &) {
+    } catch (const ErroreDb &e) {
         QFile::remove(temporaneo);
-        return;
+        return e;
     }
     // Only a complete copy replaces the backup made earlier the same day.
     if (std::rename(QFile::encodeName(temporaneo).constData(),
-                    QFile::encodeName(destinazione).constData()) != 0)
+                    QFile::encodeName(destinazione).constData()) != 0) {
         QFile::remove(temporaneo);
+        return ErroreDb::di(NumeroErrore::ErroreDiscoORete, destinazione);
+    }
+    return std::nullopt;
 }
 
 void EseguiBackupAutomatico()
@@ -134,8 +139,13 @@ void EseguiBackupAutomatico()
             !rs.vuoto() && rs.campo(QStringLiteral("SalvataggioAutomatico")).toLongLong() == 1;
     });
     // A skipped reading of the configuration makes no backup.
+    std::optional<ErroreDb> mancato;
     if (richiesto && !ArchivioInRete(PercorsoArchivio))
-        EseguiBackup(); // while this procedure still holds the archive open, shared
+        mancato = EseguiBackup(); // while this procedure still holds the archive open, shared
+    // A backup asked for and not made is not passed over in silence: the user relies on it.
+    if (mancato)
+        MsgBox(QStringLiteral("Backup automatico non eseguito:\r\n") + mancato->descrizione(),
+               Messaggi::Pulsanti::OK, Messaggi::Icona::Avviso);
     esegui([&] { archivio.chiudi(); });
 }
 

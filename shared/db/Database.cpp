@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -643,6 +644,9 @@ void verificaDestinazione(const QString &destinazione, bool sovrascrivi)
     const QFileInfo info(destinazione);
     if (destinazione.isEmpty() || !QFileInfo(info.path()).isDir())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, destinazione);
+    // The copy is written under a longer temporary name first.
+    if (QFile::encodeName(QFileInfo(nomeTemporaneo(destinazione)).fileName()).size() > NAME_MAX)
+        throw erroreNomeTroppoLungo(destinazione);
     if (!sovrascrivi && info.exists())
         throw ErroreDb::di(NumeroErrore::DatabaseEsistente, destinazione);
 }

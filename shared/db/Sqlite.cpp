@@ -4,10 +4,14 @@
 
 namespace db {
 
-namespace {
-const QString NomeTroppoLungo =
-    QStringLiteral("Il nome dell'archivio è troppo lungo per i file che lo accompagnano.");
-} // namespace
+ErroreDb erroreNomeTroppoLungo(const QString &percorso)
+{
+    QString testo =
+        QStringLiteral("Il nome dell'archivio è troppo lungo per i file che lo accompagnano.");
+    if (!percorso.isEmpty())
+        testo += QLatin1Char(' ') + percorso;
+    return ErroreDb::di(NumeroErrore::PercorsoNonValido, testo);
+}
 
 ErroreDb erroreSqlite(sqlite3 *connessione, int codice)
 {
@@ -32,7 +36,7 @@ ErroreDb erroreSqlite(sqlite3 *connessione, int codice)
         // The archive's name leaves no room for its "-journal": no one holds the archive, and
         // waiting would not help.
         if (connessione && sqlite3_system_errno(connessione) == ENAMETOOLONG)
-            return ErroreDb::di(PercorsoNonValido, NomeTroppoLungo);
+            return erroreNomeTroppoLungo();
         return ErroreDb::di(AperturaNegata);
     case SQLITE_PERM:
     case SQLITE_AUTH:
