@@ -51,8 +51,9 @@ public:
 
     // The journal of the process: loaded (Form_Load) when it is not, then shown. A load that
     // meets a missing archive creates it and the journal loads again on the new archive. A load
-    // that ends the program leaves nothing behind.
-    static F_Contabrio &mostra();
+    // that ends the program leaves nothing behind. An archive that cannot be worked on (a foreign
+    // or damaged file) is refused with a message and the launcher shows again: nullptr then.
+    static F_Contabrio *mostra();
     // The loaded journal, or nullptr; loads nothing.
     static F_Contabrio *caricata();
     // Unloads the journal. Not for the journal's own handlers, which unload it as Disconnetti does.
@@ -203,7 +204,7 @@ private:
     void riempiListe(QComboBox &ingresso, QComboBox &filtro, const QStringList &voci);
 
     // Load, activation and leaving (F_Contabrio_Avvio.cpp).
-    enum class EsitoCaricamento { Caricata, DaRicaricare };
+    enum class EsitoCaricamento { Caricata, DaRicaricare, Rifiutata };
     enum class EsitoPasso { Avanti, DaRicaricare };
     void costruisciComandi();
     void costruisciVisibilita(QWidget &barra);

@@ -4,6 +4,7 @@
 
 #include "shared/RitornoAvvio.h"
 
+#include "journal/ArchivioScelto.h"
 #include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/Backup.h"
@@ -222,12 +223,19 @@ void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
 
 // Loading and unloading ----------------------------------------------------------------------
 
-F_Contabrio &F_Contabrio::mostra()
+F_Contabrio *F_Contabrio::mostra()
 {
     if (!finestraCaricata()) {
         for (;;) {
             auto nuova = std::make_unique<F_Contabrio>();
-            if (nuova->Form_Load() == EsitoCaricamento::Caricata) {
+            const EsitoCaricamento esito = nuova->Form_Load();
+            if (esito == EsitoCaricamento::Rifiutata) {
+                // Without a launcher the program ends rather than run on with no window.
+                if (!RitornaAllAvvio())
+                    TerminaProgramma();
+                return nullptr;
+            }
+            if (esito == EsitoCaricamento::Caricata) {
                 // Lives until it is unloaded (scarica, or "Disconnetti").
                 finestraCaricata() = nuova.release();
                 break;
@@ -237,7 +245,7 @@ F_Contabrio &F_Contabrio::mostra()
     F_Contabrio &finestra = *finestraCaricata();
     finestra.show();
     finestra.activateWindow();
-    return finestra;
+    return &finestra;
 }
 
 F_Contabrio *F_Contabrio::caricata()
@@ -274,6 +282,14 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
     m_tipoGrafico->setEditText(tipoGrafico.isEmpty() ? TestiTipiGrafico().first() : tipoGrafico);
     ImpostaGraficoAlCaricamento();
     CaricaAnnoRif();
+
+    // Before anything reads the archive: a foreign or damaged file would otherwise fail every
+    // step below in silence and end the program at the access check.
+    if (const auto motivo = MotivoArchivioInutilizzabile(PercorsoArchivio)) {
+        MsgBox(TestoArchivioInutilizzabile(PercorsoArchivio, *motivo), Messaggi::Pulsanti::OK,
+               Messaggi::Icona::Critico);
+        return EsitoCaricamento::Rifiutata;
+    }
 
     const std::function<void()> passi[] = {
         [] { CaricaConfigurazione(); },

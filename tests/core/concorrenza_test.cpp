@@ -1,6 +1,7 @@
 // Several copies of the program on one archive, each a real process (tests/support/worker).
 
 #include "journal/MovimentiMarcati.h"
+#include "settings/RecordConfigurazione.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -380,5 +381,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTenuto{"ExclusiveRefusesCopy", "esclusivo", "copia", 3356},
                       CasoTenuto{"ExclusiveRefusesCompaction", "esclusivo", "compatta", 3196}),
     [](const ::testing::TestParamInfo<CasoTenuto> &p) { return std::string(p.param.nome); });
+
+// Two copies saving and loading their own logos on one archive: each save stores the logo it was
+// given, and each load reads a logo whole, whatever the other copy does with its work files.
+TEST_F(Concorrenza, TwoCopiesSavingLogosNeverStoreEachOthersWorkFiles)
+{
+    constexpr int Volte = 300;
+    ASSERT_FALSE(SalvaConfigurazione(percorso,
+                                     {{QStringLiteral("RagSociale"), QStringLiteral("-")}},
+                                     QByteArrayLiteral("primo")));
+    Lavoratore primo(
+        {QStringLiteral("loghi"), percorso, QString::number(Volte), QStringLiteral("uno")});
+    Lavoratore secondo(
+        {QStringLiteral("loghi"), percorso, QString::number(Volte), QStringLiteral("due")});
+    for (Lavoratore *l : {&primo, &secondo}) {
+        const QStringList esito = l->riga().split(QLatin1Char(' '));
+        ASSERT_EQ(esito.size(), 4) << l->errori().toStdString();
+        EXPECT_EQ(esito.at(3), QStringLiteral("0")) << l->errori().toStdString();
+        // Saves refused while the other copy held the archive are told, not counted here.
+        EXPECT_GT(esito.at(1).toInt(), Volte / 2) << l->errori().toStdString();
+    }
+}
 
 } // namespace

@@ -178,6 +178,63 @@ INSTANTIATE_TEST_SUITE_P(Zero, LetturaImporto,
                                          CasoImporto{"\xd9\xa3", 0}), // an Arabic-Indic three
                          NomeDalTesto<&CasoImporto::testo>{});
 
+// ---- Amounts typed in the entry row ----
+
+struct CasoDigitato {
+    const char *nome;
+    const char *testo;
+};
+
+void PrintTo(const CasoDigitato &c, std::ostream *os)
+{
+    *os << '"' << c.testo << '"';
+}
+
+class ImportoDigitato : public testing::TestWithParam<CasoDigitato> {};
+class ImportoDigitatoRifiutato : public ImportoDigitato {};
+
+const auto nomeDigitato = [](const auto &caso) { return std::string(caso.param.nome); };
+
+TEST_P(ImportoDigitato, SiLeggeComeDigitatoESiAccetta)
+{
+    EXPECT_TRUE(ImportoDigitatoValido(QString::fromUtf8(GetParam().testo)));
+}
+
+// The reader passes over letters: what it would make of these is never what was typed.
+TEST_P(ImportoDigitatoRifiutato, NonSiAccetta)
+{
+    EXPECT_FALSE(ImportoDigitatoValido(QString::fromUtf8(GetParam().testo)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Importi, ImportoDigitato,
+    testing::Values(CasoDigitato{"empty", ""}, CasoDigitato{"minus_zero", "-0"},
+                    CasoDigitato{"thousands", "1.234.567,89"}, CasoDigitato{"sign_after", "12,5-"},
+                    CasoDigitato{"euro", "€ 10"}, CasoDigitato{"letters_only", "abc"},
+                    CasoDigitato{"word_after", "10 euro"},
+                    CasoDigitato{"largest", "999.999.999.999,99"},
+                    CasoDigitato{"largest_negative", "-999999999999,99"}),
+    nomeDigitato);
+
+INSTANTIATE_TEST_SUITE_P(
+    Importi, ImportoDigitatoRifiutato,
+    testing::Values(
+        // The forgiving reader makes 1309 and -1400 of these.
+        CasoDigitato{"exponent_309", "1e309"}, CasoDigitato{"exponent_minus_400", "1e-400"},
+        CasoDigitato{"exponent_small", "1e3"}, CasoDigitato{"exponent_signed", "2,5E+4"},
+        CasoDigitato{"exponent_blanks", "1 e 3"}, CasoDigitato{"inf", "inf"},
+        CasoDigitato{"minus_infinity", "-Infinity"}, CasoDigitato{"nan", "NaN"},
+        CasoDigitato{"infinity_sign", "∞"}, CasoDigitato{"thirteen_digits", "1.000.000.000.000"},
+        CasoDigitato{"thirteen_digits_negative", "-1000000000000"},
+        CasoDigitato{"rounds_past_largest", "999999999999,995"},
+        CasoDigitato{"beyond_double", "9999999999999999999999999999999999999999999999999999999999"
+                                      "99999999999999999999999999999999999999999999999999999999"
+                                      "99999999999999999999999999999999999999999999999999999999"
+                                      "99999999999999999999999999999999999999999999999999999999"
+                                      "99999999999999999999999999999999999999999999999999999999"
+                                      "9999999999999999999999999999999999999999999999999999"}),
+    nomeDigitato);
+
 TEST(ConvertiInImporto, UnNumeroOltreIlDoubleEUnOverflow)
 {
     const QString enorme = QString(400, QLatin1Char('9'));

@@ -25,7 +25,7 @@ template <typename T = QWidget> T *controlloDelGiornale(const QString &nome)
 // Loads the journal and waits for its first activation.
 inline F_Contabrio &caricaGiornale()
 {
-    F_Contabrio &g = F_Contabrio::mostra();
+    F_Contabrio &g = *F_Contabrio::mostra();
     if (!QTest::qWaitForWindowActive(&g))
         qFatal("the journal never became active");
     return g;
