@@ -1,7 +1,5 @@
 #pragma once
 
-#include "journal/F_Contabrio.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -54,9 +52,6 @@ public:
     void SelezionaPercorsoBackup_Click();
     void ApriCartellaBakcup_Click();
     void Backup_Click();
-
-    // The journal opened by OK, while it is open.
-    F_Contabrio *giornale() const { return F_Contabrio::caricata(); }
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

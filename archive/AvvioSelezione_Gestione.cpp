@@ -8,8 +8,8 @@
 #include "ParametriBase.h"
 #include "SchemaArchivio.h"
 
-#include "settings/F_Configurazioni.h"
 #include "shared/ApriCartella.h"
+#include "shared/AzioniFinestre.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/Percorsi.h"
@@ -134,7 +134,7 @@ void AvvioSelezione::CreaNuovoArchivio_Click()
         // its start-up would take the archive for one to create, and end the program.
         errore = verificaNuovoArchivio(nuovo, false);
         if (!errore) {
-            F_Configurazioni::istanza().Command4_Click();
+            AzioniConfigurazione::salva()();
             errore = verificaNuovoArchivio(nuovo, true);
         }
     }
@@ -230,5 +230,5 @@ void AvvioSelezione::ApriCartellaBakcup_Click()
 void AvvioSelezione::Backup_Click()
 {
     AggiornaDBPath_e_Variabili();
-    F_Configurazioni::istanza().Backup_Click();
+    AzioniConfigurazione::backup()();
 }

@@ -2,8 +2,8 @@
 
 #include "Installazione.h"
 
-#include "journal/F_Contabrio.h"
 #include "shared/ApriCartella.h"
+#include "shared/AzioniFinestre.h"
 #include "shared/FileIni.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
@@ -151,7 +151,7 @@ void AvvioSelezione::OK_Click()
     // Hidden first: while the journal loads (a password asked, an archive created) the list
     // refresh must not change the archive under it.
     hide();
-    F_Contabrio::mostra();
+    AzioniGiornale::mostra()();
 }
 
 void AvvioSelezione::annulla_Click()
@@ -193,7 +193,7 @@ void AvvioSelezione::SelezionaPercorso_Click()
 // archive under the journal: it then does nothing.
 void AvvioSelezione::TimerRefresh_Timer()
 {
-    if (!isVisible() || F_Contabrio::caricata())
+    if (!isVisible() || AzioniGiornale::caricato()())
         return;
     Percorso_Change();
 }

@@ -3,8 +3,9 @@
 
 #include "archive/F_CreazioneDB.h"
 #include "archive/SchemaArchivio.h"
-#include "journal/F_Contabrio.h"
 
+#include "shared/Aggancio.h"
+#include "shared/AzioniFinestre.h"
 #include "shared/Configurazione.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
@@ -38,16 +39,13 @@ F_Configurazioni *&inCaricamento()
     return finestra;
 }
 
-F_Configurazioni::RicaricaGiornale &ricaricaInstallata()
+Aggancio<void()> &ricaricaGiornale()
 {
-    static F_Configurazioni::RicaricaGiornale ricarica;
+    static Aggancio<void()> ricarica([] {
+        AzioniGiornale::scarica()();
+        AzioniGiornale::mostra()();
+    });
     return ricarica;
-}
-
-void ricaricaGiornale()
-{
-    F_Contabrio::scarica();
-    F_Contabrio::mostra();
 }
 
 constexpr int LarghezzaFinestra = 11865;
@@ -126,7 +124,7 @@ void F_Configurazioni::scaricaDopo()
 
 void F_Configurazioni::impostaRicaricaGiornale(RicaricaGiornale ricarica)
 {
-    ricaricaInstallata() = std::move(ricarica);
+    ricaricaGiornale().imposta(std::move(ricarica));
 }
 
 F_Configurazioni::F_Configurazioni()
@@ -180,7 +178,7 @@ void F_Configurazioni::Command1_Click()
 {
     // A procedure waits on a busy archive, the journal's or this window's own (a first click on
     // "Chiudi" reloading the journal, too): neither window may be unloaded under it.
-    if (F_Contabrio::occupata() || PoliticaErrori::inAttesa())
+    if (AzioniGiornale::occupato()() || PoliticaErrori::inAttesa())
         return;
     // Loaded on an archive that is no longer the chosen one: nothing of it may mark the chosen
     // archive as verified.
@@ -193,11 +191,7 @@ void F_Configurazioni::Command1_Click()
     StampanteDisponibile = CercaStampanteConfigurata();
     // The journal loaded afresh skips the access check once, for this very archive.
     SegnaAccessoVerificato();
-    const auto &installata = ricaricaInstallata();
-    if (installata)
-        installata();
-    else
-        ricaricaGiornale();
+    ricaricaGiornale()();
     // Unloaded at once, so that the next use loads it afresh; destroyed once this click is over.
     hide();
     finestraCaricata() = nullptr;

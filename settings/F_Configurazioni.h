@@ -47,8 +47,8 @@ public:
     static void scaricaDopo();
 
     // What "Chiudi" runs to unload the journal window and show it loaded afresh. The default
-    // one works on the program's journal window (journal/FinestraGiornale.h); tests may install
-    // their own, and an empty function puts the default back.
+    // one works on the program's journal window through AzioniGiornale; tests may install their
+    // own, and an empty function puts the default back.
     using RicaricaGiornale = std::function<void()>;
     static void impostaRicaricaGiornale(RicaricaGiornale ricarica);
 

@@ -4,14 +4,14 @@
 #include "F_Configurazioni.h"
 #include "F_Configurazioni_Sospensione.h"
 
-#include "journal/ArchivioPredefinito.h"
-#include "journal/EventiControllo.h"
+#include "archive/ArchivioPredefinito.h"
 #include "settings/LogoConfigurazione.h"
 #include "shared/Configurazione.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/Percorsi.h"
+#include "shared/ui/EventiControllo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

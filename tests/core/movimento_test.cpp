@@ -1,4 +1,4 @@
-#include "journal/ArchivioPredefinito.h"
+#include "archive/ArchivioPredefinito.h"
 #include "journal/Movimento.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"

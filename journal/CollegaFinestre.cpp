@@ -1,0 +1,16 @@
+#include "CollegaFinestre.h"
+
+#include "F_Contabrio.h"
+
+#include "settings/F_Configurazioni.h"
+#include "shared/AzioniFinestre.h"
+
+void CollegaFinestre()
+{
+    AzioniGiornale::mostra().imposta([] { F_Contabrio::mostra(); });
+    AzioniGiornale::scarica().imposta([] { F_Contabrio::scarica(); });
+    AzioniGiornale::caricato().imposta([] { return F_Contabrio::caricata() != nullptr; });
+    AzioniGiornale::occupato().imposta([] { return F_Contabrio::occupata(); });
+    AzioniConfigurazione::salva().imposta([] { F_Configurazioni::istanza().Command4_Click(); });
+    AzioniConfigurazione::backup().imposta([] { F_Configurazioni::istanza().Backup_Click(); });
+}
