@@ -290,8 +290,6 @@ private:
 
     // Form_Load has run to its end: this is the program's journal, and it answers activations.
     bool m_caricata = false;
-    // Access to the archive was granted during this load.
-    bool m_accessoConcesso = false;
     // The window has had its first activation; another window of the program has been active
     // since its last one.
     bool m_attivata = false;

@@ -2,6 +2,7 @@
 
 #include "shared/RitornoAvvio.h"
 
+#include "archive/CreazioneArchivio.h"
 #include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/Backup.h"
@@ -284,11 +285,10 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
         [] { CaricaConfigurazione(); },
         [this] {
             if (!AccessoGiaVerificato())
-                ControllaAccesso(F_Configurazioni::CreaArchivio);
+                ControllaAccesso(CreazioneArchivio::CreaEVerifica);
             DimenticaAccessoVerificato();
             if (!AccessoConsentito)
                 TerminaProgramma();
-            m_accessoConcesso = true;
         },
         [] {
             CaricaNomeStampante();
@@ -329,15 +329,7 @@ F_Contabrio::EsitoPasso F_Contabrio::passoCaricamento(const std::function<void()
 
 bool F_Contabrio::creaArchivioMancante()
 {
-    bool riuscita = false;
-    {
-        // This load has already granted access to the archive it is creating, so the
-        // configuration window, when it loads to create it, need not ask again.
-        if (m_accessoConcesso)
-            SegnaAccessoVerificato();
-        const auto dimentica = qScopeGuard([] { DimenticaAccessoVerificato(); });
-        riuscita = F_Configurazioni::CreaArchivio();
-    }
+    const bool riuscita = CreazioneArchivio::CreaEVerifica();
     // A creation that failed is not reported as done, and loading again would only meet the
     // same missing archive: the load goes on with what there is.
     MostraEsitoCreazione(riuscita);

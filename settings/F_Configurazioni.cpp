@@ -1,7 +1,7 @@
 #include "F_Configurazioni.h"
 #include "F_Configurazioni_Sospensione.h"
 
-#include "archive/F_CreazioneDB.h"
+#include "archive/CreazioneArchivio.h"
 #include "archive/SchemaArchivio.h"
 
 #include "shared/Aggancio.h"
@@ -202,7 +202,7 @@ void F_Configurazioni::Command2_Click()
 {
     {
         const PulsantiSospesi sospesi{m_command2, m_command1, m_command4};
-        F_CreazioneDB::istanza().CreaDB_Click();
+        CreazioneArchivio::CreaOCompleta();
     }
     m_statoCreazione->setText(QStringLiteral("CREAZIONE COMPLETATA CON SUCCESSO"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/RecordConfigurazione.h"
+#include "archive/RecordConfigurazione.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "F_Configurazioni.h"
 #include "F_Configurazioni_Sospensione.h"
 
-#include "archive/ArchivioPredefinito.h"
+#include "archive/CreazioneArchivio.h"
 #include "settings/LogoConfigurazione.h"
 #include "shared/Configurazione.h"
 #include "shared/FunzioniPerVariabili.h"
@@ -137,9 +137,9 @@ void F_Configurazioni::impostaInterruttoriDatiComputer()
 
 void F_Configurazioni::preparaPercorsoArchivio()
 {
-    m_text2->setPlainText(
-        m_text2->toPlainText() + QLatin1Char(' ') +
-        PercorsoArchivioPredefinito(PercorsoSpeciale(this, QStringLiteral("CartellaDocumenti"))));
+    m_text2->setPlainText(m_text2->toPlainText() + QLatin1Char(' ') +
+                          CreazioneArchivio::PercorsoArchivioPredefinito(
+                              PercorsoSpeciale(this, QStringLiteral("CartellaDocumenti"))));
     // "Percorso.txt" is the launcher's, in the program folder; a missing one leaves the box empty.
     QFile percorso(QDir(CartellaEseguibile()).filePath(QStringLiteral("Percorso.txt")));
     if (!percorso.open(QIODevice::ReadOnly | QIODevice::Text))

@@ -15,6 +15,5 @@ CONTABRIO_AZIONE(bool(), occupato)
 } // namespace AzioniGiornale
 
 namespace AzioniConfigurazione {
-CONTABRIO_AZIONE(void(), salva)
 CONTABRIO_AZIONE(void(), backup)
 } // namespace AzioniConfigurazione

@@ -18,8 +18,6 @@ Aggancio<bool()> &occupato();
 } // namespace AzioniGiornale
 
 namespace AzioniConfigurazione {
-// "Salva Configurazione" of the configuration window, loaded hidden when it is not.
-Aggancio<void()> &salva();
 // The manual backup of the configuration window, loaded hidden when it is not.
 Aggancio<void()> &backup();
 } // namespace AzioniConfigurazione

@@ -1,6 +1,6 @@
 #include "RecordConfigurazione.h"
 
-#include "archive/SchemaArchivio.h"
+#include "SchemaArchivio.h"
 #include "shared/ImmaginiDatabase.h"
 #include "shared/Password.h"
 #include "shared/Percorsi.h"
