@@ -3,6 +3,7 @@
 #include "Installazione.h"
 
 #include "shared/ApriCartella.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/AzioniFinestre.h"
 #include "shared/FileIni.h"
 #include "shared/Globali.h"
@@ -15,16 +16,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
-
-namespace {
-
-QString unisci(const QString &cartella, const QString &nome)
-{
-    return cartella.endsWith(QLatin1Char('/')) ? cartella + nome
-                                               : cartella + QLatin1Char('/') + nome;
-}
-
-} // namespace
 
 void AvvioSelezione::impostaNome(const QString &testo)
 {
@@ -71,9 +62,7 @@ void AvvioSelezione::aggiornaOK()
 
 void AvvioSelezione::AggiornaDBPath_e_Variabili()
 {
-    NomeFileArchivio = m_nome->text();
-    CartellaFileArchivio = m_percorso->text();
-    PercorsoArchivio = unisci(CartellaFileArchivio, NomeFileArchivio);
+    ScegliArchivio(m_percorso->text(), m_nome->text());
     // A program folder without write access keeps the older line; nothing reads it but the
     // carry-overs of an older installation.
     ScriviRigaUnica(m_cartellaEseguibile + QLatin1Char('/') + FilePercorso, PercorsoArchivio);

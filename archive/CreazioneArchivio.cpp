@@ -4,6 +4,7 @@
 #include "RecordConfigurazione.h"
 #include "SchemaArchivio.h"
 
+#include "shared/ArchivioScelto.h"
 #include "shared/Configurazione.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
@@ -41,7 +42,7 @@ void eseguiPasso(const std::function<void()> &passo)
             if (e.numero() != NumeroErrore::PercorsoNonValido || PercorsoArchivio == predefinito ||
                 !ripiegoConsentito())
                 return;
-            PercorsoArchivio = predefinito; // and for the rest of the process
+            ScegliArchivio(predefinito); // and for the rest of the process
         }
     }
 }

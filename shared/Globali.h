@@ -5,7 +5,8 @@
 // State shared by the windows for the whole life of the process. Each variable has one owner
 // that writes it; the others read it.
 
-// The chosen archive (set by the launcher); every data procedure opens the archive by it.
+// The chosen archive, set through ScegliArchivio (ArchivioScelto.h); every data procedure opens
+// the archive by it.
 inline QString PercorsoArchivio;
 inline QString NomeFileArchivio;
 inline QString CartellaFileArchivio;
