@@ -5,6 +5,7 @@
 #include "shared/Password.h"
 #include "shared/Percorsi.h"
 #include "shared/PoliticaErrori.h"
+#include "shared/PrimaRigaConfigurazione.h"
 #include "shared/db/Database.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 namespace {
 
 const QString Tabella = QStringLiteral("Configurazioni");
-const QString OrdineRighe = QStringLiteral("ORDER BY Indice");
 const QString CampoLogo = QStringLiteral("Logo");
 const QString CampoPassword = QStringLiteral("Password");
 
@@ -125,7 +125,8 @@ ConfigurazioneLetta LeggiConfigurazione(const QString &percorsoArchivio)
             letta.illeggibile = passo.saltato;
     };
     passoDelRecord([&] { archivio = db::Database::apri(percorsoArchivio); });
-    passoDelRecord([&] { rs = archivio.apriTabella(Tabella, {}, {}, OrdineRighe); });
+    passoDelRecord(
+        [&] { rs = archivio.apriTabella(Tabella, CondizionePrimaRigaConfigurazione()); });
     // A table without rows is read as a new row that is never stored: nothing to put anywhere.
     bool conRiga = false;
     passoDelRecord([&] { conRiga = !rs.vuoto(); });
@@ -154,7 +155,7 @@ std::optional<ErroreDb> SalvaConfigurazione(const QString &percorsoArchivio,
     db::Recordset rs;
     if (!esegui([&] { archivio = db::Database::apri(percorsoArchivio); }))
         return esegui.ultimoSaltato();
-    if (!esegui([&] { rs = archivio.apriTabella(Tabella, {}, {}, OrdineRighe); }))
+    if (!esegui([&] { rs = archivio.apriTabella(Tabella, CondizionePrimaRigaConfigurazione()); }))
         return esegui.ultimoSaltato();
     bool nuova = false;
     if (!esegui([&] { nuova = rs.vuoto(); }))
@@ -200,7 +201,8 @@ SalvataggioPassword SalvaPassword(const QString &percorsoArchivio, const QString
         db::Database archivio;
         db::Recordset rs;
         RitentaSeOccupato([&] { archivio = db::Database::apri(percorsoArchivio); });
-        RitentaSeOccupato([&] { rs = archivio.apriTabella(Tabella, {}, {}, OrdineRighe); });
+        RitentaSeOccupato(
+            [&] { rs = archivio.apriTabella(Tabella, CondizionePrimaRigaConfigurazione()); });
         const bool vuota = rs.vuoto();
         if (!vuota || !password.isEmpty()) {
             if (vuota) {

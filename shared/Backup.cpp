@@ -3,6 +3,7 @@
 #include "Globali.h"
 #include "Percorsi.h"
 #include "PoliticaErrori.h"
+#include "PrimaRigaConfigurazione.h"
 #include "db/BloccoArchivio.h"
 #include "db/Database.h"
 
@@ -125,8 +126,8 @@ void EseguiBackupAutomatico()
     db::Recordset rs;
     esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
     esegui([&] {
-        rs = archivio.apriRecordset(QStringLiteral(
-            "SELECT SalvataggioAutomatico FROM Configurazioni ORDER BY Indice LIMIT 1"));
+        rs = archivio.apriRecordset(
+            SelezionePrimaRigaConfigurazione(QStringLiteral("SalvataggioAutomatico")));
     });
     bool richiesto = false;
     esegui([&] {

@@ -3,6 +3,7 @@
 #include "Globali.h"
 #include "Percorsi.h"
 #include "PoliticaErrori.h"
+#include "PrimaRigaConfigurazione.h"
 #include "db/Database.h"
 
 #include <QPrinterInfo>
@@ -51,9 +52,8 @@ void CaricaConfigurazione()
     db::Recordset rs;
     esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
     esegui([&] {
-        rs = archivio.apriRecordset(
-            QStringLiteral("SELECT VisualizzaLogo, VisualizzaIntestazione, PercorsoBackup FROM "
-                           "Configurazioni ORDER BY Indice LIMIT 1"));
+        rs = archivio.apriRecordset(SelezionePrimaRigaConfigurazione(
+            QStringLiteral("VisualizzaLogo, VisualizzaIntestazione, PercorsoBackup")));
     });
     bool conRiga = false;
     esegui([&] { conRiga = !rs.vuoto(); });
@@ -80,8 +80,7 @@ void CaricaNomeStampante()
     db::Recordset rs;
     esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
     esegui([&] {
-        rs = archivio.apriRecordset(QStringLiteral(
-            "SELECT prnDocs FROM Configurazioni WHERE Indice > 0 ORDER BY Indice LIMIT 1"));
+        rs = archivio.apriRecordset(SelezionePrimaRigaConfigurazione(QStringLiteral("prnDocs")));
     });
     bool conRiga = false;
     esegui([&] { conRiga = !rs.vuoto(); });
