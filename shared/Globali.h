@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/Versione.h"
+
 #include <QString>
 
 // State shared by the windows for the whole life of the process. Each variable has one owner
@@ -17,7 +19,7 @@ inline QString CartellaImpostazioni;
 inline QString CartellaCondivisa;
 inline QString CartellaArchiviPredefinita;
 
-inline const QString VersioneProgramma = QStringLiteral("2.2.0");
+inline const QString VersioneProgramma = QStringLiteral(CONTABRIO_VERSIONE);
 // The schema version found just before an upgrade; emptied after every schema run.
 inline QString VersioneArchivio;
 
