@@ -1,29 +1,21 @@
 #include "F_CreazioneDB.h"
 
+#include "shared/ui/FinestraCaricata.h"
 #include "shared/ui/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace {
-
-QPointer<F_CreazioneDB> &caricata()
-{
-    static QPointer<F_CreazioneDB> finestra;
-    return finestra;
-}
-
-} // namespace
+using Caricata = FinestraCaricata<F_CreazioneDB>;
 
 F_CreazioneDB &F_CreazioneDB::istanza()
 {
-    if (!caricata())
-        caricata() = new F_CreazioneDB; // lives, hidden, as long as the process
-    return *caricata();
+    if (!Caricata::attuale())
+        Caricata::registra(new F_CreazioneDB); // lives, hidden, as long as the process
+    return *Caricata::attuale();
 }
 
 F_CreazioneDB::F_CreazioneDB()

@@ -15,6 +15,7 @@
 #include "shared/TerminaProgramma.h"
 #include "shared/db/Database.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/FinestraCaricata.h"
 #include "shared/ui/Twips.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -38,11 +38,7 @@ namespace {
 
 const QString TipoGraficoPredefinito = QStringLiteral("Isogramma");
 
-QPointer<F_Contabrio> &finestraCaricata()
-{
-    static QPointer<F_Contabrio> finestra;
-    return finestra;
-}
+using Caricata = FinestraCaricata<F_Contabrio>;
 
 QPushButton *pulsanteConSuggerimento(QWidget &genitore, const QString &nome,
                                      const QString &didascalia, const QString &suggerimento,
@@ -230,17 +226,17 @@ void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
 
 F_Contabrio &F_Contabrio::mostra()
 {
-    if (!finestraCaricata()) {
+    if (!Caricata::attuale()) {
         for (;;) {
             auto nuova = std::make_unique<F_Contabrio>();
             if (nuova->Form_Load() == EsitoCaricamento::Caricata) {
                 // Lives until it is unloaded (scarica, or "Disconnetti").
-                finestraCaricata() = nuova.release();
+                Caricata::registra(nuova.release());
                 break;
             }
         }
     }
-    F_Contabrio &finestra = *finestraCaricata();
+    F_Contabrio &finestra = *Caricata::attuale();
     finestra.show();
     finestra.activateWindow();
     return finestra;
@@ -248,17 +244,17 @@ F_Contabrio &F_Contabrio::mostra()
 
 F_Contabrio *F_Contabrio::caricata()
 {
-    return finestraCaricata().data();
+    return Caricata::attuale();
 }
 
 void F_Contabrio::scarica()
 {
-    delete finestraCaricata().data();
+    Caricata::scarica();
 }
 
 bool F_Contabrio::occupata()
 {
-    const F_Contabrio *f = finestraCaricata().data();
+    const F_Contabrio *f = Caricata::attuale();
     return f && f->inLavorazione();
 }
 
@@ -467,10 +463,7 @@ void F_Contabrio::Disconnetti_Click()
     // Unloaded once this click is over; the launcher shows meanwhile. Without a launcher the
     // program ends rather than run on with no window.
     m_caricata = false;
-    hide();
-    if (finestraCaricata() == this)
-        finestraCaricata() = nullptr;
-    deleteLater();
+    Caricata::scaricaDopo(this);
     if (!RitornaAllAvvio())
         TerminaProgramma();
 }

@@ -13,24 +13,20 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/TerminaProgramma.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/FinestraCaricata.h"
 #include "shared/ui/Twips.h"
 
 #include <QCloseEvent>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <utility>
 
 #include <memory>
 
 namespace {
 
-QPointer<F_Configurazioni> &finestraCaricata()
-{
-    static QPointer<F_Configurazioni> finestra;
-    return finestra;
-}
+using Caricata = FinestraCaricata<F_Configurazioni>;
 
 // The window whose load is running, not yet handed out as loaded.
 F_Configurazioni *&inCaricamento()
@@ -57,10 +53,10 @@ constexpr unsigned int ColoreFinestra = 0x00C8D0D4;
 F_Configurazioni &F_Configurazioni::istanza()
 {
     // A window loaded on another archive shows and saves that archive's record: never reuse it.
-    if (finestraCaricata() && finestraCaricata()->m_percorsoCaricato != PercorsoArchivio)
+    if (Caricata::attuale() && Caricata::attuale()->m_percorsoCaricato != PercorsoArchivio)
         scaricaDopo();
-    if (finestraCaricata())
-        return *finestraCaricata();
+    if (Caricata::attuale())
+        return *Caricata::attuale();
     if (inCaricamento())
         return *inCaricamento();
     // A load that ends the program leaves nothing behind.
@@ -70,8 +66,8 @@ F_Configurazioni &F_Configurazioni::istanza()
         ~FineCaricamento() { inCaricamento() = nullptr; }
     } fine;
     nuova->Form_Load();
-    finestraCaricata() = nuova.release(); // stays loaded, hidden or shown, until unloaded
-    return *finestraCaricata();
+    Caricata::registra(nuova.release()); // stays loaded, hidden or shown, until unloaded
+    return *Caricata::attuale();
 }
 
 namespace {
@@ -104,22 +100,17 @@ bool F_Configurazioni::caricamentoPerCreazioneInCorso()
 
 F_Configurazioni *F_Configurazioni::caricata()
 {
-    return finestraCaricata().data();
+    return Caricata::attuale();
 }
 
 void F_Configurazioni::scarica()
 {
-    delete finestraCaricata().data();
+    Caricata::scarica();
 }
 
 void F_Configurazioni::scaricaDopo()
 {
-    F_Configurazioni *f = finestraCaricata().data();
-    if (!f)
-        return;
-    f->hide();
-    finestraCaricata() = nullptr;
-    f->deleteLater();
+    Caricata::scaricaDopo(Caricata::attuale());
 }
 
 void F_Configurazioni::impostaRicaricaGiornale(RicaricaGiornale ricarica)
@@ -193,9 +184,7 @@ void F_Configurazioni::Command1_Click()
     SegnaAccessoVerificato();
     ricaricaGiornale()();
     // Unloaded at once, so that the next use loads it afresh; destroyed once this click is over.
-    hide();
-    finestraCaricata() = nullptr;
-    deleteLater();
+    Caricata::scaricaDopo(this);
 }
 
 void F_Configurazioni::Command2_Click()

@@ -53,7 +53,8 @@ public:
     static void impostaRicaricaGiornale(RicaricaGiornale ricarica);
 
     // The archive-creation action: creates or completes the archive at PercorsoArchivio through
-    // the schema creator, with "Chiudi" and "Salva Configurazione" disabled meanwhile.
+    // the creation routine (archive/CreazioneArchivio.h), with "Chiudi" and "Salva
+    // Configurazione" disabled meanwhile.
     void Command2_Click();
     // The archive-creation action as the other windows call it: loads the window hidden when it
     // is not loaded, then runs Command2_Click. A load made for this action does not tell the

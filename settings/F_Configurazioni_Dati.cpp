@@ -25,32 +25,6 @@
 
 namespace {
 
-// Runs a handler when a mouse button is released over a control, once the control has taken
-// the release: a check box already shows its new value. A change made with the keyboard runs
-// nothing.
-class DopoRilascioMouse final : public QObject {
-public:
-    DopoRilascioMouse(QWidget &controllo, std::function<void()> gestore)
-        : QObject(&controllo)
-        , m_gestore(std::move(gestore))
-    {
-        controllo.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override
-    {
-        if (evento->type() != QEvent::MouseButtonRelease)
-            return false;
-        oggetto->event(evento);
-        m_gestore();
-        return true;
-    }
-
-private:
-    std::function<void()> m_gestore;
-};
-
 // A multi-line box takes no more than `massimo` characters: what goes past it is cut from what
 // was just typed or pasted, as a one-line box does.
 void limitaLunghezza(QPlainTextEdit &casella, int massimo)
@@ -103,14 +77,14 @@ void F_Configurazioni::collegaGestori()
     };
 
     // The two print switches exclude each other when clicked with the mouse.
-    new DopoRilascioMouse(*m_visualizzaIntestazione, [this] {
+    EventiControllo::di(*m_visualizzaIntestazione).mouseUp = [this] {
         if (m_visualizzaLogo->isChecked())
             m_visualizzaLogo->setChecked(false);
-    });
-    new DopoRilascioMouse(*m_visualizzaLogo, [this] {
+    };
+    EventiControllo::di(*m_visualizzaLogo).mouseUp = [this] {
         if (m_visualizzaIntestazione->isChecked())
             m_visualizzaIntestazione->setChecked(false);
-    });
+    };
 
     limitaLunghezza(*m_percorsoBackup, LunghezzaMassima(QStringLiteral("PercorsoBackup")));
 }

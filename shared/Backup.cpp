@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include "Aggancio.h"
 #include "Globali.h"
 #include "Percorsi.h"
 #include "PoliticaErrori.h"
@@ -17,16 +18,19 @@
 
 namespace Backup {
 namespace {
-Compattazione &installata()
+Aggancio<void(const QString &, const QString &)> &compattazione()
 {
-    static Compattazione c;
-    return c;
+    static Aggancio<void(const QString &, const QString &)> a(
+        [](const QString &sorgente, const QString &destinazione) {
+            db::compattaArchivio(sorgente, destinazione);
+        });
+    return a;
 }
 } // namespace
 
 void impostaCompattazione(Compattazione compattazione)
 {
-    installata() = std::move(compattazione);
+    Backup::compattazione().imposta(std::move(compattazione));
 }
 
 } // namespace Backup
@@ -35,10 +39,7 @@ namespace {
 
 void compatta(const QString &sorgente, const QString &destinazione)
 {
-    if (Backup::installata())
-        Backup::installata()(sorgente, destinazione);
-    else
-        db::compattaArchivio(sorgente, destinazione);
+    Backup::compattazione()(sorgente, destinazione);
 }
 
 bool fileSystemDiRete(const QString &percorso)

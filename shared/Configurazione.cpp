@@ -1,5 +1,6 @@
 #include "Configurazione.h"
 
+#include "Aggancio.h"
 #include "Globali.h"
 #include "Percorsi.h"
 #include "PoliticaErrori.h"
@@ -10,21 +11,21 @@
 
 namespace Stampanti {
 namespace {
-Elenco &installato()
+Aggancio<QStringList()> &elencoDiSistema()
 {
-    static Elenco e;
-    return e;
+    static Aggancio<QStringList()> a([] { return QPrinterInfo::availablePrinterNames(); });
+    return a;
 }
 } // namespace
 
 void impostaElenco(Elenco elenco)
 {
-    installato() = std::move(elenco);
+    elencoDiSistema().imposta(std::move(elenco));
 }
 
 QStringList elenco()
 {
-    return installato() ? installato()() : QPrinterInfo::availablePrinterNames();
+    return elencoDiSistema()();
 }
 
 } // namespace Stampanti

@@ -9,8 +9,8 @@
 // before they go on. Its decision is left in AccessoConsentito (shared/Globali.h).
 //
 // creaArchivio is the archive-creation routine, answering whether the
-// archive came out whole; the caller passes it, as this layer sits below the windows that own
-// it:
+// archive came out whole; the caller passes it, as this layer sits below the archive layer
+// that owns it:
 //     ControllaAccesso(CreazioneArchivio::CreaEVerifica);
 //
 // - No configuration row, or no password set: access granted, nothing shown.
