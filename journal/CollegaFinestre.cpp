@@ -11,5 +11,5 @@ void CollegaFinestre()
     AzioniGiornale::scarica().imposta([] { F_Contabrio::scarica(); });
     AzioniGiornale::caricato().imposta([] { return F_Contabrio::caricata() != nullptr; });
     AzioniGiornale::occupato().imposta([] { return F_Contabrio::occupata(); });
-    AzioniConfigurazione::backup().imposta([] { F_Configurazioni::istanza().Backup_Click(); });
+    AzioniConfigurazione::backup().imposta([] { F_Configurazioni::BackupArchivio(); });
 }

@@ -35,7 +35,7 @@ F_Configurazioni *&inCaricamento()
     return finestra;
 }
 
-Aggancio<void()> &ricaricaGiornale()
+Aggancio<void()> &ricaricaInstallata()
 {
     static Aggancio<void()> ricarica([] {
         AzioniGiornale::scarica()();
@@ -115,7 +115,7 @@ void F_Configurazioni::scaricaDopo()
 
 void F_Configurazioni::impostaRicaricaGiornale(RicaricaGiornale ricarica)
 {
-    ricaricaGiornale().imposta(std::move(ricarica));
+    ricaricaInstallata().imposta(std::move(ricarica));
 }
 
 F_Configurazioni::F_Configurazioni()
@@ -182,9 +182,14 @@ void F_Configurazioni::Command1_Click()
     StampanteDisponibile = CercaStampanteConfigurata();
     // The journal loaded afresh skips the access check once, for this very archive.
     SegnaAccessoVerificato();
-    ricaricaGiornale()();
+    ricaricaGiornale();
     // Unloaded at once, so that the next use loads it afresh; destroyed once this click is over.
     Caricata::scaricaDopo(this);
+}
+
+void F_Configurazioni::ricaricaGiornale()
+{
+    ricaricaInstallata()();
 }
 
 void F_Configurazioni::Command2_Click()
@@ -194,11 +199,6 @@ void F_Configurazioni::Command2_Click()
         CreazioneArchivio::CreaOCompleta();
     }
     m_statoCreazione->setText(QStringLiteral("CREAZIONE COMPLETATA CON SUCCESSO"));
-}
-
-void F_Configurazioni::Backup_Click()
-{
-    // The manual backup arrives with the window's backup panel.
 }
 
 // The folder chosen goes into the box only; "Salva Configurazione" stores it.

@@ -87,6 +87,13 @@ void F_Configurazioni::collegaGestori()
     };
 
     limitaLunghezza(*m_percorsoBackup, LunghezzaMassima(QStringLiteral("PercorsoBackup")));
+    collegaBackup();
+
+    // The computer data switches are stored when released with the mouse.
+    EventiControllo::di(*m_mostraNome).mouseUp = [this] { MostraNome_MouseUp(); };
+    EventiControllo::di(*m_mostraIpPrivato).mouseUp = [this] { MostraIpPrivato_MouseUp(); };
+    EventiControllo::di(*m_mostraIpPubblico).mouseUp = [this] { MostraIpPubblico_MouseUp(); };
+    connect(m_mostraDati, &QPushButton::clicked, this, &F_Configurazioni::MostraDati_Click);
 }
 
 void F_Configurazioni::caricastampanti()
