@@ -1,4 +1,5 @@
 #include "archive/AvvioSelezione.h"
+#include "journal/CollegaFinestre.h"
 #include "shared/Percorsi.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Contabrio"));
+    CollegaFinestre();
     AvvioSelezione avvio(CartellaEseguibile());
     avvio.show();
     return QApplication::exec();

@@ -1,6 +1,6 @@
 #include "AvvioSelezione.h"
 
-#include "journal/F_Contabrio.h"
+#include "shared/AzioniFinestre.h"
 #include "shared/RitornoAvvio.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
@@ -105,7 +105,7 @@ AvvioSelezione::AvvioSelezione(const QString &cartellaEseguibile)
 AvvioSelezione::~AvvioSelezione()
 {
     impostaRitornoAvvio({});
-    F_Contabrio::scarica();
+    AzioniGiornale::scarica()();
 }
 
 void AvvioSelezione::costruisciParteSuperiore()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "journal/F_Contabrio.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -57,9 +55,6 @@ public:
     void Backup_Click();
     void AggiornamentoOnLine_Click();
     void MostraInfo_Click();
-
-    // The journal opened by OK, while it is open.
-    F_Contabrio *giornale() const { return F_Contabrio::caricata(); }
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

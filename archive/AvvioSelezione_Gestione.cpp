@@ -1,15 +1,13 @@
 #include "AvvioSelezione.h"
 
 #include "Compattazione.h"
-#include "F_CreazioneDB.h"
+#include "CreazioneArchivio.h"
 #include "ImpostazioniBackup.h"
 #include "Installazione.h"
 #include "NomeArchivio.h"
-#include "ParametriBase.h"
-#include "SchemaArchivio.h"
 
-#include "settings/F_Configurazioni.h"
 #include "shared/ApriCartella.h"
+#include "shared/AzioniFinestre.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/Percorsi.h"
@@ -27,51 +25,6 @@
 namespace {
 
 const QString IntestazioneBackup = QStringLiteral("PERCORSO CARTELLA BACKUP");
-
-qint64 conteggio(db::Database &archivio, const QString &sql, const QVariantList &valori = {})
-{
-    return archivio.apriRecordset(sql, valori).campo(QStringLiteral("N")).toLongLong();
-}
-
-// The schema creator and the default rows report nothing; what they left is checked here:
-// every column, the default lookup rows and the field captions, and once it is written, the
-// configuration record.
-std::optional<ErroreDb> verificaNuovoArchivio(const QString &percorso, bool conConfigurazione)
-{
-    const QStringList mancanti = ColonneMancanti(percorso);
-    if (!mancanti.isEmpty())
-        return ErroreDb::di(NumeroErrore::CampoNonTrovato, mancanti.first());
-    try {
-        db::Database archivio = db::Database::apri(percorso);
-        QVariantList chiavi;
-        for (const ImpostazioneCampo &i : ImpostazioniCampiPredefinite())
-            chiavi.append(i.chiave);
-        QString segnaposti = QStringLiteral("?");
-        segnaposti += QStringLiteral(", ?").repeated(chiavi.size() - 1);
-        const bool completo =
-            conteggio(archivio, QStringLiteral("SELECT COUNT(*) AS N FROM TabellaGenerica")) >=
-                VociElencoNuovoArchivio().size() &&
-            conteggio(archivio,
-                      QStringLiteral("SELECT COUNT(*) AS N FROM Variabili WHERE NomeVar IN (") +
-                          segnaposti + QLatin1Char(')'),
-                      chiavi) == chiavi.size() &&
-            (!conConfigurazione ||
-             conteggio(archivio, QStringLiteral("SELECT COUNT(*) AS N FROM Configurazioni")) > 0);
-        archivio.chiudi();
-        if (!completo)
-            return ErroreDb::di(NumeroErrore::ErroreDiscoORete, percorso);
-    } catch (const ErroreDb &e) {
-        return e;
-    }
-    return std::nullopt;
-}
-
-struct Silenzioso {
-    Silenzioso() { SalvataggioSilenzioso = true; }
-    ~Silenzioso() { SalvataggioSilenzioso = false; }
-    Silenzioso(const Silenzioso &) = delete;
-    Silenzioso &operator=(const Silenzioso &) = delete;
-};
 
 } // namespace
 
@@ -128,23 +81,7 @@ void AvvioSelezione::CreaNuovoArchivio_Click()
         rinuncia(e);
         return;
     }
-    std::optional<ErroreDb> errore;
-    {
-        const F_CreazioneDB::SenzaRipiegoPredefinito senzaRipiego;
-        const Silenzioso silenzioso;
-        F_CreazioneDB::istanza().CreaDB_Click();
-        F_CreazioneDB::istanza().InserimentoParametriBaseSoloPrimaVolta_Click();
-        // The configuration window loads only on a whole archive: on one without its tables
-        // its start-up would take the archive for one to create, and end the program.
-        errore = verificaNuovoArchivio(nuovo, false);
-        if (!errore) {
-            F_Configurazioni::istanza().Command4_Click();
-            errore = verificaNuovoArchivio(nuovo, true);
-        }
-    }
-    if (!errore && PercorsoArchivio != nuovo)
-        errore = ErroreDb::di(NumeroErrore::PercorsoNonValido, nuovo);
-    if (errore) {
+    if (const auto errore = CreazioneArchivio::PreparaNuovo(nuovo)) {
         // Made a moment ago by this action: it holds nothing of the user's.
         QFile::remove(nuovo);
         QFile::remove(db::BloccoArchivio::percorsoSidecar(nuovo));
@@ -165,8 +102,8 @@ void AvvioSelezione::OttimizzaArchivio_Click()
     VarianteOttimizzazione variante;
     variante.iconaConclusa = Messaggi::Icona::Informazione;
     variante.dopoScambio = [] {
-        const F_CreazioneDB::SenzaRipiegoPredefinito senzaRipiego;
-        F_CreazioneDB::istanza().CreaDB_Click();
+        const CreazioneArchivio::SenzaRipiegoPredefinito senzaRipiego;
+        CreazioneArchivio::CreaOCompleta();
     };
     OttimizzaArchivio(PercorsoArchivio, variante);
     m_cartellaArchivi->setFocus();
@@ -234,5 +171,5 @@ void AvvioSelezione::ApriCartellaBakcup_Click()
 void AvvioSelezione::Backup_Click()
 {
     AggiornaDBPath_e_Variabili();
-    F_Configurazioni::BackupArchivio();
+    AzioniConfigurazione::backup()();
 }

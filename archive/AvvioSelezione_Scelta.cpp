@@ -2,8 +2,9 @@
 
 #include "Installazione.h"
 
-#include "journal/F_Contabrio.h"
 #include "shared/ApriCartella.h"
+#include "shared/ArchivioScelto.h"
+#include "shared/AzioniFinestre.h"
 #include "shared/FileIni.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
@@ -15,16 +16,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
-
-namespace {
-
-QString unisci(const QString &cartella, const QString &nome)
-{
-    return cartella.endsWith(QLatin1Char('/')) ? cartella + nome
-                                               : cartella + QLatin1Char('/') + nome;
-}
-
-} // namespace
 
 void AvvioSelezione::impostaNome(const QString &testo)
 {
@@ -71,9 +62,7 @@ void AvvioSelezione::aggiornaOK()
 
 void AvvioSelezione::AggiornaDBPath_e_Variabili()
 {
-    NomeFileArchivio = m_nome->text();
-    CartellaFileArchivio = m_percorso->text();
-    PercorsoArchivio = unisci(CartellaFileArchivio, NomeFileArchivio);
+    ScegliArchivio(m_percorso->text(), m_nome->text());
     // A program folder without write access keeps the older line; nothing reads it but the
     // carry-overs of an older installation.
     ScriviRigaUnica(m_cartellaEseguibile + QLatin1Char('/') + FilePercorso, PercorsoArchivio);
@@ -151,7 +140,7 @@ void AvvioSelezione::OK_Click()
     // Hidden first: while the journal loads (a password asked, an archive created) the list
     // refresh must not change the archive under it.
     hide();
-    F_Contabrio::mostra();
+    AzioniGiornale::mostra()();
 }
 
 void AvvioSelezione::annulla_Click()
@@ -193,7 +182,7 @@ void AvvioSelezione::SelezionaPercorso_Click()
 // archive under the journal: it then does nothing.
 void AvvioSelezione::TimerRefresh_Timer()
 {
-    if (!isVisible() || F_Contabrio::caricata())
+    if (!isVisible() || AzioniGiornale::caricato()())
         return;
     Percorso_Change();
 }

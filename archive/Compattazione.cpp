@@ -1,5 +1,6 @@
 #include "Compattazione.h"
 
+#include "shared/Aggancio.h"
 #include "shared/FileSicuri.h"
 #include "shared/Percorsi.h"
 #include "shared/db/BloccoArchivio.h"
@@ -19,16 +20,16 @@
 
 namespace Compattazione {
 namespace {
-Guasto &installato()
+Aggancio<void(PassoCompattazione)> &guasto()
 {
-    static Guasto guasto;
-    return guasto;
+    static Aggancio<void(PassoCompattazione)> a;
+    return a;
 }
 } // namespace
 
 void impostaGuasto(Guasto guasto)
 {
-    installato() = std::move(guasto);
+    Compattazione::guasto().imposta(std::move(guasto));
 }
 
 } // namespace Compattazione
@@ -41,8 +42,7 @@ const QString TestoOccupato =
 
 void passo(PassoCompattazione p)
 {
-    if (Compattazione::installato())
-        Compattazione::installato()(p);
+    Compattazione::guasto()(p);
 }
 
 // What tells whether a file was written: its identity, size and modification time.

@@ -1,62 +1,21 @@
 #include "F_CreazioneDB.h"
 
-#include "ParametriBase.h"
-#include "SchemaArchivio.h"
-
-#include "shared/FunzioniPerVariabili.h"
-#include "shared/Globali.h"
-#include "shared/Importi.h"
-#include "shared/Percorsi.h"
-#include "shared/PoliticaErrori.h"
-#include "shared/db/Database.h"
+#include "shared/ui/FinestraCaricata.h"
 #include "shared/ui/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 
-namespace {
-
-const QString ComandoEseguito = QStringLiteral("COMANDO ESEGUITO");
-
-QPointer<F_CreazioneDB> &caricata()
-{
-    static QPointer<F_CreazioneDB> finestra;
-    return finestra;
-}
-
-bool &ripiegoConsentito()
-{
-    static bool consentito = true;
-    return consentito;
-}
-
-} // namespace
-
-F_CreazioneDB::SenzaRipiegoPredefinito::SenzaRipiegoPredefinito()
-    : m_prima(ripiegoConsentito())
-{
-    ripiegoConsentito() = false;
-}
-
-F_CreazioneDB::SenzaRipiegoPredefinito::~SenzaRipiegoPredefinito()
-{
-    ripiegoConsentito() = m_prima;
-}
+using Caricata = FinestraCaricata<F_CreazioneDB>;
 
 F_CreazioneDB &F_CreazioneDB::istanza()
 {
-    if (!caricata())
-        caricata() = new F_CreazioneDB; // lives, hidden, as long as the process
-    return *caricata();
-}
-
-QString F_CreazioneDB::PercorsoArchivioPredefinito()
-{
-    return PercorsoSpeciale(nullptr, QStringLiteral("CartellaDocumenti")) +
-           QStringLiteral("/Archivi Contabrio/Archivio.mdb");
+    if (!Caricata::attuale())
+        Caricata::registra(new F_CreazioneDB); // lives, hidden, as long as the process
+    return *Caricata::attuale();
 }
 
 F_CreazioneDB::F_CreazioneDB()
@@ -113,94 +72,47 @@ void F_CreazioneDB::Form_Load()
 {
     centraFinestra(*this);
     m_help->setFixedWidth(m_riga->width());
-    m_contatorePassi = 0;
+    mostraRegistro();
 }
 
 QStringList F_CreazioneDB::righeRegistro() const
 {
-    QStringList righe;
-    for (int i = 0; i < m_help->count(); ++i)
-        righe.append(m_help->item(i)->text());
-    return righe;
-}
-
-void F_CreazioneDB::scriviRiga(const QString &testo)
-{
-    m_riga->setText(testo);
+    return CreazioneArchivio::Registro::delProcesso().righe();
 }
 
 void F_CreazioneDB::riga_Change(const QString &testo)
 {
-    if (testo == ComandoEseguito)
-        return;
-    ++m_contatorePassi;
-    m_help->addItem(QStringLiteral("n.%1 %2").arg(m_contatorePassi).arg(testo));
+    CreazioneArchivio::Registro::delProcesso().scrivi(testo);
+    mostraRegistro();
+}
+
+void F_CreazioneDB::mostraRegistro()
+{
+    const CreazioneArchivio::Registro &registro = CreazioneArchivio::Registro::delProcesso();
+    {
+        const QSignalBlocker bloccato(m_riga);
+        m_riga->setText(registro.riga());
+    }
+    for (qsizetype i = m_help->count(); i < registro.righe().size(); ++i)
+        m_help->addItem(registro.righe().at(i));
     if (m_help->count() > 15)
         m_help->scrollToItem(m_help->item(m_help->count() - 15), QAbstractItemView::PositionAtTop);
 }
 
-// One step of the run. A path that is not valid sends the run to the default archive once;
-// a busy archive is waited out a bounded number of times; any other failure passes the step
-// over.
-void F_CreazioneDB::eseguiPasso(const std::function<void()> &passo)
-{
-    for (;;) {
-        try {
-            RitentaSeOccupato(passo);
-            return;
-        } catch (const ErroreDb &e) {
-            const QString predefinito = PercorsoArchivioPredefinito();
-            if (e.numero() != NumeroErrore::PercorsoNonValido || PercorsoArchivio == predefinito ||
-                !ripiegoConsentito())
-                return;
-            PercorsoArchivio = predefinito; // and for the rest of the process
-        }
-    }
-}
-
 void F_CreazioneDB::CreaDB_Click()
 {
-    db::Database creato;
-    // An existing file is refused here, and the run goes on to check it.
-    eseguiPasso([&] { creato = db::Database::crea(PercorsoArchivio); });
-    for (const ControlloTabella &controllo : ControlliTabelle()) {
-        eseguiPasso([&] {
-            ControllaTabella(controllo, PercorsoArchivio,
-                             [this](const QString &testo) { scriviRiga(testo); });
-        });
-    }
-    eseguiPasso([&] { InserimentoParametriBase_Click(); });
-    // A version read for one upgrade must never reach a later run.
-    VersioneArchivio.clear();
-    scriviRiga(ComandoEseguito);
+    CreazioneArchivio::CreaOCompleta();
+    mostraRegistro();
     if (m_help->count() > 9)
         m_help->scrollToItem(m_help->item(m_help->count() - 9), QAbstractItemView::PositionAtTop);
-    if (creato.impostato())
-        creato.chiudi();
 }
 
 void F_CreazioneDB::InserimentoParametriBase_Click()
 {
-    if (VersioneArchivio.isEmpty() || ConvertiInImporto(VersioneArchivio) >= VersioneCampiNuovi)
-        return;
-    for (const ImpostazioneCampo &i : ImpostazioniCampiPredefinite())
-        ScriviVariabile(i.chiave, i.versioneVecchia);
+    CreazioneArchivio::ParametriVersioneVecchia();
 }
 
 void F_CreazioneDB::InserimentoParametriBaseSoloPrimaVolta_Click()
 {
-    EsecutoreDati esegui;
-    db::Database archivio;
-    esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
-    // Added whatever the list already holds.
-    for (const VoceElenco &voce : VociElencoNuovoArchivio()) {
-        esegui([&] {
-            archivio.esegui(QStringLiteral("INSERT INTO TabellaGenerica (Genere, Descrizione, "
-                                           "Ordine) VALUES (?, ?, ?)"),
-                            {voce.genere, voce.descrizione, voce.ordine});
-        });
-    }
-    esegui([&] { archivio.chiudi(); });
-    for (const ImpostazioneCampo &i : ImpostazioniCampiPredefinite())
-        ScriviVariabile(i.chiave, i.nuovoArchivio);
+    CreazioneArchivio::ParametriNuovoArchivio();
 }

@@ -3,6 +3,7 @@
 #include "shared/Configurazione.h"
 #include "shared/Percorsi.h"
 #include "shared/PoliticaErrori.h"
+#include "shared/PrimaRigaConfigurazione.h"
 #include "shared/db/Database.h"
 
 namespace {
@@ -17,9 +18,8 @@ LetturaImpostazioniBackup LeggiImpostazioniBackup(const QString &percorso)
     db::Database archivio;
     db::Recordset rs;
     const bool letto = esegui([&] { archivio = db::Database::apri(percorso); }) && esegui([&] {
-                           rs = archivio.apriRecordset(QStringLiteral(
-                               "SELECT PercorsoBackup, SalvataggioAutomatico FROM Configurazioni "
-                               "ORDER BY Indice LIMIT 1"));
+                           rs = archivio.apriRecordset(SelezionePrimaRigaConfigurazione(
+                               QStringLiteral("PercorsoBackup, SalvataggioAutomatico")));
                        }) &&
                        esegui([&] {
                            auto &v = lettura.valori;
@@ -48,8 +48,8 @@ std::optional<ErroreDb> MemorizzaImpostazioniBackup(const QString &percorso,
     db::Recordset rs;
     esegui([&] { archivio = db::Database::apri(percorso); });
     esegui([&] {
-        rs = archivio.apriTabella(QStringLiteral("Configurazioni"), {}, {},
-                                  QStringLiteral("ORDER BY Indice"));
+        rs = archivio.apriTabella(QStringLiteral("Configurazioni"),
+                                  CondizionePrimaRigaConfigurazione());
     });
     esegui([&] {
         if (rs.vuoto()) {

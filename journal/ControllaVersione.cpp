@@ -1,7 +1,7 @@
 #include "ControllaVersione.h"
 
+#include "archive/CreazioneArchivio.h"
 #include "archive/SchemaArchivio.h"
-#include "settings/F_Configurazioni.h"
 
 #include "shared/Globali.h"
 #include "shared/Importi.h"
@@ -13,11 +13,6 @@
 namespace {
 
 const QString CampoVersione = QStringLiteral("Versione");
-
-void completaSchema()
-{
-    F_Configurazioni::CreaArchivio();
-}
 
 // The upgrade ran, but the archive still lacks columns: nothing is reported as done.
 void avvisaAggiornamentoNonRiuscito()
@@ -45,7 +40,7 @@ void ControllaVersione(const QString &v)
     // Completes the schema, then writes this program's version: in a new row, or over the first.
     // Answers whether the archive now has every column and carries the version.
     const auto aggiornaVersione = [&](bool nuovaRiga) {
-        completaSchema();
+        CreazioneArchivio::CreaOCompleta();
         if (!ColonneMancanti(PercorsoArchivio).isEmpty()) {
             esegui([&] { archivio.chiudi(); });
             return false;

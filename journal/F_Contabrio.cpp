@@ -2,7 +2,7 @@
 
 #include "shared/ui/Controlli.h"
 
-#include "journal/EventiControllo.h"
+#include "shared/ui/EventiControllo.h"
 #include "shared/ui/Twips.h"
 
 #include <QComboBox>

@@ -340,8 +340,7 @@ private:
 
     // Form_Load has run to its end: this is the program's journal, and it answers activations.
     bool m_caricata = false;
-    // Access to the archive was granted during this load.
-    bool m_accessoConcesso = false;
+
     ModelloGriglia::NomiCampi m_nomiCampi;
     // Follow the visibility options and the multi-selection switch.
     Visibilita m_visibilita = Visibilita::Visibili;

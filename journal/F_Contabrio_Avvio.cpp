@@ -5,6 +5,7 @@
 #include "shared/RitornoAvvio.h"
 
 #include "journal/ArchivioScelto.h"
+#include "archive/CreazioneArchivio.h"
 #include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/Backup.h"
@@ -18,6 +19,7 @@
 #include "shared/db/Database.h"
 #include "shared/ui/Attivazione.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/FinestraCaricata.h"
 #include "shared/ui/Twips.h"
 
 #include <QApplication>
@@ -41,11 +43,9 @@
 
 namespace {
 
-QPointer<F_Contabrio> &finestraCaricata()
-{
-    static QPointer<F_Contabrio> finestra;
-    return finestra;
-}
+const QString TipoGraficoPredefinito = QStringLiteral("Isogramma");
+
+using Caricata = FinestraCaricata<F_Contabrio>;
 
 QPushButton *pulsanteConSuggerimento(QWidget &genitore, const QString &nome,
                                      const QString &didascalia, const QString &suggerimento,
@@ -225,7 +225,7 @@ void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
 
 F_Contabrio *F_Contabrio::mostra()
 {
-    if (!finestraCaricata()) {
+    if (!Caricata::attuale()) {
         for (;;) {
             auto nuova = std::make_unique<F_Contabrio>();
             const EsitoCaricamento esito = nuova->Form_Load();
@@ -237,12 +237,12 @@ F_Contabrio *F_Contabrio::mostra()
             }
             if (esito == EsitoCaricamento::Caricata) {
                 // Lives until it is unloaded (scarica, or "Disconnetti").
-                finestraCaricata() = nuova.release();
+                Caricata::registra(nuova.release());
                 break;
             }
         }
     }
-    F_Contabrio &finestra = *finestraCaricata();
+    F_Contabrio &finestra = *Caricata::attuale();
     finestra.show();
     finestra.activateWindow();
     return &finestra;
@@ -250,17 +250,17 @@ F_Contabrio *F_Contabrio::mostra()
 
 F_Contabrio *F_Contabrio::caricata()
 {
-    return finestraCaricata().data();
+    return Caricata::attuale();
 }
 
 void F_Contabrio::scarica()
 {
-    delete finestraCaricata().data();
+    Caricata::scarica();
 }
 
 bool F_Contabrio::occupata()
 {
-    const F_Contabrio *f = finestraCaricata().data();
+    const F_Contabrio *f = Caricata::attuale();
     return f && f->inLavorazione();
 }
 
@@ -295,11 +295,10 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
         [] { CaricaConfigurazione(); },
         [this] {
             if (!AccessoGiaVerificato())
-                ControllaAccesso(F_Configurazioni::CreaArchivio);
+                ControllaAccesso(CreazioneArchivio::CreaEVerifica);
             DimenticaAccessoVerificato();
             if (!AccessoConsentito)
                 TerminaProgramma();
-            m_accessoConcesso = true;
         },
         [] {
             CaricaNomeStampante();
@@ -343,15 +342,7 @@ F_Contabrio::EsitoPasso F_Contabrio::passoCaricamento(const std::function<void()
 
 bool F_Contabrio::creaArchivioMancante()
 {
-    bool riuscita = false;
-    {
-        // This load has already granted access to the archive it is creating, so the
-        // configuration window, when it loads to create it, need not ask again.
-        if (m_accessoConcesso)
-            SegnaAccessoVerificato();
-        const auto dimentica = qScopeGuard([] { DimenticaAccessoVerificato(); });
-        riuscita = F_Configurazioni::CreaArchivio();
-    }
+    const bool riuscita = CreazioneArchivio::CreaEVerifica();
     // A creation that failed is not reported as done, and loading again would only meet the
     // same missing archive: the load goes on with what there is.
     MostraEsitoCreazione(riuscita);
@@ -471,10 +462,7 @@ void F_Contabrio::Disconnetti_Click()
     // Unloaded once this click is over; the launcher shows meanwhile. Without a launcher the
     // program ends rather than run on with no window.
     m_caricata = false;
-    hide();
-    if (finestraCaricata() == this)
-        finestraCaricata() = nullptr;
-    deleteLater();
+    Caricata::scaricaDopo(this);
     if (!RitornaAllAvvio())
         TerminaProgramma();
 }

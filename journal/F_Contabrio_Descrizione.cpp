@@ -1,7 +1,7 @@
 #include "F_Contabrio.h"
 
-#include "journal/EventiControllo.h"
 #include "shared/Globali.h"
+#include "shared/ui/EventiControllo.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "F_Contabrio.h"
 
-#include "journal/EventiControllo.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Module1.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/EventiControllo.h"
 #include "shared/ui/F_Calendario.h"
 #include "shared/ui/Twips.h"
 

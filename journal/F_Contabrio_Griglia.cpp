@@ -1,12 +1,12 @@
 #include "F_Contabrio.h"
 
-#include "journal/EventiControllo.h"
 #include "journal/GrigliaMovimenti.h"
 #include "journal/IndiciMotore.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/EventiControllo.h"
 #include "shared/ui/Twips.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "F_Contabrio.h"
 
-#include "journal/EventiControllo.h"
 #include "journal/Totali.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/EventiControllo.h"
 #include "shared/ui/Twips.h"
 
 #include <QCheckBox>

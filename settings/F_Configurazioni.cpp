@@ -1,10 +1,11 @@
 #include "F_Configurazioni.h"
 #include "F_Configurazioni_Sospensione.h"
 
-#include "archive/F_CreazioneDB.h"
+#include "archive/CreazioneArchivio.h"
 #include "archive/SchemaArchivio.h"
-#include "journal/F_Contabrio.h"
 
+#include "shared/Aggancio.h"
+#include "shared/AzioniFinestre.h"
 #include "shared/Configurazione.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
@@ -12,24 +13,20 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/TerminaProgramma.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/FinestraCaricata.h"
 #include "shared/ui/Twips.h"
 
 #include <QCloseEvent>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <utility>
 
 #include <memory>
 
 namespace {
 
-QPointer<F_Configurazioni> &finestraCaricata()
-{
-    static QPointer<F_Configurazioni> finestra;
-    return finestra;
-}
+using Caricata = FinestraCaricata<F_Configurazioni>;
 
 // The window whose load is running, not yet handed out as loaded.
 F_Configurazioni *&inCaricamento()
@@ -38,16 +35,13 @@ F_Configurazioni *&inCaricamento()
     return finestra;
 }
 
-F_Configurazioni::RicaricaGiornale &ricaricaInstallata()
+Aggancio<void()> &ricaricaInstallata()
 {
-    static F_Configurazioni::RicaricaGiornale ricarica;
+    static Aggancio<void()> ricarica([] {
+        AzioniGiornale::scarica()();
+        AzioniGiornale::mostra()();
+    });
     return ricarica;
-}
-
-void ricaricaGiornalePredefinita()
-{
-    F_Contabrio::scarica();
-    F_Contabrio::mostra();
 }
 
 constexpr int LarghezzaFinestra = 11865;
@@ -59,10 +53,10 @@ constexpr unsigned int ColoreFinestra = 0x00C8D0D4;
 F_Configurazioni &F_Configurazioni::istanza()
 {
     // A window loaded on another archive shows and saves that archive's record: never reuse it.
-    if (finestraCaricata() && finestraCaricata()->m_percorsoCaricato != PercorsoArchivio)
+    if (Caricata::attuale() && Caricata::attuale()->m_percorsoCaricato != PercorsoArchivio)
         scaricaDopo();
-    if (finestraCaricata())
-        return *finestraCaricata();
+    if (Caricata::attuale())
+        return *Caricata::attuale();
     if (inCaricamento())
         return *inCaricamento();
     // A load that ends the program leaves nothing behind.
@@ -72,8 +66,8 @@ F_Configurazioni &F_Configurazioni::istanza()
         ~FineCaricamento() { inCaricamento() = nullptr; }
     } fine;
     nuova->Form_Load();
-    finestraCaricata() = nuova.release(); // stays loaded, hidden or shown, until unloaded
-    return *finestraCaricata();
+    Caricata::registra(nuova.release()); // stays loaded, hidden or shown, until unloaded
+    return *Caricata::attuale();
 }
 
 namespace {
@@ -106,27 +100,22 @@ bool F_Configurazioni::caricamentoPerCreazioneInCorso()
 
 F_Configurazioni *F_Configurazioni::caricata()
 {
-    return finestraCaricata().data();
+    return Caricata::attuale();
 }
 
 void F_Configurazioni::scarica()
 {
-    delete finestraCaricata().data();
+    Caricata::scarica();
 }
 
 void F_Configurazioni::scaricaDopo()
 {
-    F_Configurazioni *f = finestraCaricata().data();
-    if (!f)
-        return;
-    f->hide();
-    finestraCaricata() = nullptr;
-    f->deleteLater();
+    Caricata::scaricaDopo(Caricata::attuale());
 }
 
 void F_Configurazioni::impostaRicaricaGiornale(RicaricaGiornale ricarica)
 {
-    ricaricaInstallata() = std::move(ricarica);
+    ricaricaInstallata().imposta(std::move(ricarica));
 }
 
 F_Configurazioni::F_Configurazioni()
@@ -180,7 +169,7 @@ void F_Configurazioni::Command1_Click()
 {
     // A procedure waits on a busy archive, the journal's or this window's own (a first click on
     // "Chiudi" reloading the journal, too): neither window may be unloaded under it.
-    if (F_Contabrio::occupata() || PoliticaErrori::inAttesa())
+    if (AzioniGiornale::occupato()() || PoliticaErrori::inAttesa())
         return;
     // Loaded on an archive that is no longer the chosen one: nothing of it may mark the chosen
     // archive as verified.
@@ -195,25 +184,19 @@ void F_Configurazioni::Command1_Click()
     SegnaAccessoVerificato();
     ricaricaGiornale();
     // Unloaded at once, so that the next use loads it afresh; destroyed once this click is over.
-    hide();
-    finestraCaricata() = nullptr;
-    deleteLater();
+    Caricata::scaricaDopo(this);
 }
 
 void F_Configurazioni::ricaricaGiornale()
 {
-    const auto &installata = ricaricaInstallata();
-    if (installata)
-        installata();
-    else
-        ricaricaGiornalePredefinita();
+    ricaricaInstallata()();
 }
 
 void F_Configurazioni::Command2_Click()
 {
     {
         const PulsantiSospesi sospesi{m_command2, m_command1, m_command4};
-        F_CreazioneDB::istanza().CreaDB_Click();
+        CreazioneArchivio::CreaOCompleta();
     }
     m_statoCreazione->setText(QStringLiteral("CREAZIONE COMPLETATA CON SUCCESSO"));
 }

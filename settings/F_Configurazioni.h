@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/RecordConfigurazione.h"
+#include "archive/RecordConfigurazione.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -47,13 +47,14 @@ public:
     static void scaricaDopo();
 
     // What "Chiudi" runs to unload the journal window and show it loaded afresh. The default
-    // one works on the program's journal window (journal/FinestraGiornale.h); tests may install
-    // their own, and an empty function puts the default back.
+    // one works on the program's journal window through AzioniGiornale; tests may install their
+    // own, and an empty function puts the default back.
     using RicaricaGiornale = std::function<void()>;
     static void impostaRicaricaGiornale(RicaricaGiornale ricarica);
 
     // The archive-creation action: creates or completes the archive at PercorsoArchivio through
-    // the schema creator, with "Chiudi" and "Salva Configurazione" disabled meanwhile.
+    // the creation routine (archive/CreazioneArchivio.h), with "Chiudi" and "Salva
+    // Configurazione" disabled meanwhile.
     void Command2_Click();
     // The archive-creation action as the other windows call it: loads the window hidden when it
     // is not loaded, then runs Command2_Click. A load made for this action does not tell the

@@ -4,14 +4,14 @@
 #include "F_Configurazioni.h"
 #include "F_Configurazioni_Sospensione.h"
 
-#include "journal/ArchivioPredefinito.h"
-#include "journal/EventiControllo.h"
+#include "archive/CreazioneArchivio.h"
 #include "settings/LogoConfigurazione.h"
 #include "shared/Configurazione.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/Percorsi.h"
+#include "shared/ui/EventiControllo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,32 +24,6 @@
 #include <QTextCursor>
 
 namespace {
-
-// Runs a handler when a mouse button is released over a control, once the control has taken
-// the release: a check box already shows its new value. A change made with the keyboard runs
-// nothing.
-class DopoRilascioMouse final : public QObject {
-public:
-    DopoRilascioMouse(QWidget &controllo, std::function<void()> gestore)
-        : QObject(&controllo)
-        , m_gestore(std::move(gestore))
-    {
-        controllo.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override
-    {
-        if (evento->type() != QEvent::MouseButtonRelease)
-            return false;
-        oggetto->event(evento);
-        m_gestore();
-        return true;
-    }
-
-private:
-    std::function<void()> m_gestore;
-};
 
 // A multi-line box takes no more than `massimo` characters: what goes past it is cut from what
 // was just typed or pasted, as a one-line box does.
@@ -103,22 +77,22 @@ void F_Configurazioni::collegaGestori()
     };
 
     // The two print switches exclude each other when clicked with the mouse.
-    new DopoRilascioMouse(*m_visualizzaIntestazione, [this] {
+    EventiControllo::di(*m_visualizzaIntestazione).mouseUp = [this] {
         if (m_visualizzaLogo->isChecked())
             m_visualizzaLogo->setChecked(false);
-    });
-    new DopoRilascioMouse(*m_visualizzaLogo, [this] {
+    };
+    EventiControllo::di(*m_visualizzaLogo).mouseUp = [this] {
         if (m_visualizzaIntestazione->isChecked())
             m_visualizzaIntestazione->setChecked(false);
-    });
+    };
 
     limitaLunghezza(*m_percorsoBackup, LunghezzaMassima(QStringLiteral("PercorsoBackup")));
     collegaBackup();
 
     // The computer data switches are stored when released with the mouse.
-    new DopoRilascioMouse(*m_mostraNome, [this] { MostraNome_MouseUp(); });
-    new DopoRilascioMouse(*m_mostraIpPrivato, [this] { MostraIpPrivato_MouseUp(); });
-    new DopoRilascioMouse(*m_mostraIpPubblico, [this] { MostraIpPubblico_MouseUp(); });
+    EventiControllo::di(*m_mostraNome).mouseUp = [this] { MostraNome_MouseUp(); };
+    EventiControllo::di(*m_mostraIpPrivato).mouseUp = [this] { MostraIpPrivato_MouseUp(); };
+    EventiControllo::di(*m_mostraIpPubblico).mouseUp = [this] { MostraIpPubblico_MouseUp(); };
     connect(m_mostraDati, &QPushButton::clicked, this, &F_Configurazioni::MostraDati_Click);
 }
 
@@ -144,9 +118,9 @@ void F_Configurazioni::impostaInterruttoriDatiComputer()
 
 void F_Configurazioni::preparaPercorsoArchivio()
 {
-    m_text2->setPlainText(
-        m_text2->toPlainText() + QLatin1Char(' ') +
-        PercorsoArchivioPredefinito(PercorsoSpeciale(this, QStringLiteral("CartellaDocumenti"))));
+    m_text2->setPlainText(m_text2->toPlainText() + QLatin1Char(' ') +
+                          CreazioneArchivio::PercorsoArchivioPredefinito(
+                              PercorsoSpeciale(this, QStringLiteral("CartellaDocumenti"))));
     // "Percorso.txt" is the launcher's, in the program folder; a missing one leaves the box empty.
     QFile percorso(QDir(CartellaEseguibile()).filePath(QStringLiteral("Percorso.txt")));
     if (!percorso.open(QIODevice::ReadOnly | QIODevice::Text))

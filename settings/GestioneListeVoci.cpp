@@ -1,11 +1,11 @@
 #include "GestioneListeVoci.h"
 
-#include "journal/EventiControllo.h"
 #include "settings/ListaVoci.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/ui/Attivazione.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/EventiControllo.h"
 #include "shared/ui/Twips.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "LogoConfigurazione.h"
 
+#include "shared/Aggancio.h"
 #include "shared/Percorsi.h"
 
 #include <QBuffer>
@@ -24,12 +25,6 @@ std::optional<QByteArray> inBitmap(const QImage &immagine)
     if (immagine.isNull() || !immagine.save(&buffer, "BMP"))
         return std::nullopt;
     return byte;
-}
-
-SceltaImmagine::Scelta &sceltaInstallata()
-{
-    static SceltaImmagine::Scelta scelta;
-    return scelta;
 }
 
 QString dialogoQt(QWidget *proprietario, const QString &titolo, const QString &filtro)
@@ -90,16 +85,22 @@ QByteArray SegnapostoIncorporato()
 
 namespace SceltaImmagine {
 
+namespace {
+Aggancio<QString(QWidget *, const QString &, const QString &)> &sceltaImmagine()
+{
+    static Aggancio<QString(QWidget *, const QString &, const QString &)> a(dialogoQt);
+    return a;
+}
+} // namespace
+
 void imposta(Scelta scelta)
 {
-    sceltaInstallata() = std::move(scelta);
+    sceltaImmagine().imposta(std::move(scelta));
 }
 
 QString scegli(QWidget *proprietario, const QString &titolo, const QString &filtro)
 {
-    const auto &installata = sceltaInstallata();
-    return installata ? installata(proprietario, titolo, filtro)
-                      : dialogoQt(proprietario, titolo, filtro);
+    return sceltaImmagine()(proprietario, titolo, filtro);
 }
 
 } // namespace SceltaImmagine

@@ -1,21 +1,24 @@
 #include "ApriCartella.h"
 
+#include "Aggancio.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace Percorsi {
 namespace {
-AperturaCartella &installata()
+Aggancio<bool(const QUrl &)> &apertura()
 {
-    static AperturaCartella apertura;
-    return apertura;
+    static Aggancio<bool(const QUrl &)> a(
+        [](const QUrl &indirizzo) { return QDesktopServices::openUrl(indirizzo); });
+    return a;
 }
 } // namespace
 
 void impostaAperturaCartella(AperturaCartella apertura)
 {
-    installata() = std::move(apertura);
+    Percorsi::apertura().imposta(std::move(apertura));
 }
 
 } // namespace Percorsi
@@ -26,6 +29,5 @@ bool ApriCartella(const QString &cartella)
     if (cartella.trimmed().isEmpty() || !info.isDir())
         return false;
     const QUrl indirizzo = QUrl::fromLocalFile(info.absoluteFilePath());
-    const auto &installata = Percorsi::installata();
-    return installata ? installata(indirizzo) : QDesktopServices::openUrl(indirizzo);
+    return Percorsi::apertura()(indirizzo);
 }

@@ -1,9 +1,11 @@
 #include "Backup.h"
 
+#include "Aggancio.h"
 #include "Globali.h"
 #include "Messaggi.h"
 #include "Percorsi.h"
 #include "PoliticaErrori.h"
+#include "PrimaRigaConfigurazione.h"
 #include "db/BloccoArchivio.h"
 #include "db/Database.h"
 
@@ -17,16 +19,19 @@
 
 namespace Backup {
 namespace {
-Compattazione &installata()
+Aggancio<void(const QString &, const QString &)> &compattazione()
 {
-    static Compattazione c;
-    return c;
+    static Aggancio<void(const QString &, const QString &)> a(
+        [](const QString &sorgente, const QString &destinazione) {
+            db::compattaArchivio(sorgente, destinazione);
+        });
+    return a;
 }
 } // namespace
 
 void impostaCompattazione(Compattazione compattazione)
 {
-    installata() = std::move(compattazione);
+    Backup::compattazione().imposta(std::move(compattazione));
 }
 
 } // namespace Backup
@@ -35,10 +40,7 @@ namespace {
 
 void compatta(const QString &sorgente, const QString &destinazione)
 {
-    if (Backup::installata())
-        Backup::installata()(sorgente, destinazione);
-    else
-        db::compattaArchivio(sorgente, destinazione);
+    Backup::compattazione()(sorgente, destinazione);
 }
 
 bool fileSystemDiRete(const QString &percorso)
@@ -146,8 +148,8 @@ void EseguiBackupAutomatico()
     db::Recordset rs;
     esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
     esegui([&] {
-        rs = archivio.apriRecordset(QStringLiteral(
-            "SELECT SalvataggioAutomatico FROM Configurazioni ORDER BY Indice LIMIT 1"));
+        rs = archivio.apriRecordset(
+            SelezionePrimaRigaConfigurazione(QStringLiteral("SalvataggioAutomatico")));
     });
     bool richiesto = false;
     esegui([&] {

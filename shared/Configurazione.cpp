@@ -1,29 +1,31 @@
 #include "Configurazione.h"
 
+#include "Aggancio.h"
 #include "Globali.h"
 #include "Percorsi.h"
 #include "PoliticaErrori.h"
+#include "PrimaRigaConfigurazione.h"
 #include "db/Database.h"
 
 #include <QPrinterInfo>
 
 namespace Stampanti {
 namespace {
-Elenco &installato()
+Aggancio<QStringList()> &elencoDiSistema()
 {
-    static Elenco e;
-    return e;
+    static Aggancio<QStringList()> a([] { return QPrinterInfo::availablePrinterNames(); });
+    return a;
 }
 } // namespace
 
 void impostaElenco(Elenco elenco)
 {
-    installato() = std::move(elenco);
+    elencoDiSistema().imposta(std::move(elenco));
 }
 
 QStringList elenco()
 {
-    return installato() ? installato()() : QPrinterInfo::availablePrinterNames();
+    return elencoDiSistema()();
 }
 
 } // namespace Stampanti
@@ -51,9 +53,8 @@ void CaricaConfigurazione()
     db::Recordset rs;
     esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
     esegui([&] {
-        rs = archivio.apriRecordset(
-            QStringLiteral("SELECT VisualizzaLogo, VisualizzaIntestazione, PercorsoBackup FROM "
-                           "Configurazioni ORDER BY Indice LIMIT 1"));
+        rs = archivio.apriRecordset(SelezionePrimaRigaConfigurazione(
+            QStringLiteral("VisualizzaLogo, VisualizzaIntestazione, PercorsoBackup")));
     });
     bool conRiga = false;
     esegui([&] { conRiga = !rs.vuoto(); });
@@ -80,8 +81,7 @@ void CaricaNomeStampante()
     db::Recordset rs;
     esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
     esegui([&] {
-        rs = archivio.apriRecordset(QStringLiteral(
-            "SELECT prnDocs FROM Configurazioni WHERE Indice > 0 ORDER BY Indice LIMIT 1"));
+        rs = archivio.apriRecordset(SelezionePrimaRigaConfigurazione(QStringLiteral("prnDocs")));
     });
     bool conRiga = false;
     esegui([&] { conRiga = !rs.vuoto(); });

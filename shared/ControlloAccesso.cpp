@@ -4,6 +4,7 @@
 #include "Messaggi.h"
 #include "Password.h"
 #include "PoliticaErrori.h"
+#include "PrimaRigaConfigurazione.h"
 #include "TerminaProgramma.h"
 #include "db/Database.h"
 #include "ui/F_Pass.h"
@@ -13,10 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// The configuration record is the table's first row.
-const QString PasswordPrimaRiga =
-    QStringLiteral("SELECT Password FROM Configurazioni ORDER BY Indice LIMIT 1");
 
 QString percorsoConfrontabile(const QString &percorso)
 {
@@ -43,7 +40,10 @@ void ControllaAccesso(const std::function<bool()> &creaArchivio)
         db::Database archivio;
         db::Recordset configurazione;
         RitentaSeOccupato([&] { archivio = db::Database::apri(PercorsoArchivio); });
-        RitentaSeOccupato([&] { configurazione = archivio.apriRecordset(PasswordPrimaRiga); });
+        RitentaSeOccupato([&] {
+            configurazione = archivio.apriRecordset(
+                SelezionePrimaRigaConfigurazione(QStringLiteral("Password")));
+        });
         if (!configurazione.vuoto())
             memorizzata = configurazione.campo(QStringLiteral("Password")).toString();
         // Closed before the prompt: a prompt left open must not keep the archive held.
@@ -95,7 +95,10 @@ std::optional<QString> LeggiPasswordMemorizzata()
     db::Recordset configurazione;
     std::optional<QString> password;
     esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
-    esegui([&] { configurazione = archivio.apriRecordset(PasswordPrimaRiga); });
+    esegui([&] {
+        configurazione =
+            archivio.apriRecordset(SelezionePrimaRigaConfigurazione(QStringLiteral("Password")));
+    });
     esegui([&] {
         password = configurazione.vuoto()
                        ? QString()
@@ -116,10 +119,10 @@ bool RiscriviPasswordComeHash(const QString &password)
     esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
     // Only while the row still holds that very text: another copy may have set a new one.
     esegui([&] {
-        cambiate = archivio.esegui(
-            QStringLiteral("UPDATE Configurazioni SET Password = ? WHERE Indice = (SELECT "
-                           "MIN(Indice) FROM Configurazioni) AND Password = ? COLLATE BINARY"),
-            {hash, password});
+        cambiate = archivio.esegui(QStringLiteral("UPDATE Configurazioni SET Password = ? ") +
+                                       CondizionePrimaRigaConfigurazione() +
+                                       QStringLiteral(" AND Password = ? COLLATE BINARY"),
+                                   {hash, password});
     });
     esegui([&] { archivio.chiudi(); });
     return cambiate == 1;

@@ -8,10 +8,10 @@
 // The start-up access check that the journal's load and the configuration window's load run
 // before they go on. Its decision is left in AccessoConsentito (shared/Globali.h).
 //
-// creaArchivio is the configuration window's archive-creation action, answering whether the
-// archive came out whole; the caller passes it, as this layer sits below the windows that own
-// it:
-//     ControllaAccesso(F_Configurazioni::CreaArchivio);
+// creaArchivio is the archive-creation routine, answering whether the
+// archive came out whole; the caller passes it, as this layer sits below the archive layer
+// that owns it:
+//     ControllaAccesso(CreazioneArchivio::CreaEVerifica);
 //
 // - No configuration row, or no password set: access granted, nothing shown.
 // - A password set: the prompt F_Pass asks for it. A wrong one shows "PASSWORD ERRATA" and ends

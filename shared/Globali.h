@@ -1,11 +1,14 @@
 #pragma once
 
+#include "shared/Versione.h"
+
 #include <QString>
 
 // State shared by the windows for the whole life of the process. Each variable has one owner
 // that writes it; the others read it.
 
-// The chosen archive (set by the launcher); every data procedure opens the archive by it.
+// The chosen archive, set through ScegliArchivio (ArchivioScelto.h); every data procedure opens
+// the archive by it.
 inline QString PercorsoArchivio;
 inline QString NomeFileArchivio;
 inline QString CartellaFileArchivio;
@@ -19,7 +22,7 @@ inline QString CartellaArchiviPredefinita;
 // The folder the journal's last export went to, with its trailing "/"; "" while none is chosen.
 inline QString CartellaEsportazione;
 
-inline const QString VersioneProgramma = QStringLiteral("2.2.0");
+inline const QString VersioneProgramma = QStringLiteral(CONTABRIO_VERSIONE);
 // The schema version found just before an upgrade; emptied after every schema run.
 inline QString VersioneArchivio;
 

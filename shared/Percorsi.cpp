@@ -1,5 +1,6 @@
 #include "Percorsi.h"
 
+#include "shared/Aggancio.h"
 #include "shared/db/ErroreDb.h"
 
 #include <QCoreApplication>
@@ -20,10 +21,10 @@ QString dialogoQt(QWidget *proprietario, const QString &titolo, const QString &c
                                              QFileDialog::ShowDirsOnly);
 }
 
-SceltaCartella &sceltaInstallata()
+Aggancio<QString(QWidget *, const QString &, const QString &)> &sceltaCartella()
 {
-    static SceltaCartella scelta;
-    return scelta;
+    static Aggancio<QString(QWidget *, const QString &, const QString &)> a(dialogoQt);
+    return a;
 }
 
 QString cartellaStandard(QStandardPaths::StandardLocation dove)
@@ -42,7 +43,7 @@ bool haLetteraDiUnita(const QString &percorso)
 
 void impostaSceltaCartella(SceltaCartella scelta)
 {
-    sceltaInstallata() = std::move(scelta);
+    sceltaCartella().imposta(std::move(scelta));
 }
 
 } // namespace Percorsi
@@ -101,10 +102,9 @@ QString CartellaLavoro()
 QString SfogliaCartella(const QString &cartellaIniziale, QWidget *proprietario)
 {
     const bool esiste = !cartellaIniziale.isEmpty() && QFileInfo(cartellaIniziale).isDir();
-    const auto &installata = Percorsi::sceltaInstallata();
-    const auto &scelta = installata ? installata : Percorsi::SceltaCartella(Percorsi::dialogoQt);
-    const QString scelto = scelta(proprietario, QStringLiteral("Seleziona una cartella:"),
-                                  esiste ? cartellaIniziale : QString());
+    const QString scelto =
+        Percorsi::sceltaCartella()(proprietario, QStringLiteral("Seleziona una cartella:"),
+                                   esiste ? cartellaIniziale : QString());
     if (scelto.isEmpty())
         return {};
     const QFileInfo info(scelto);

@@ -1,21 +1,23 @@
 #include "RitornoAvvio.h"
 
+#include "Aggancio.h"
+
 namespace {
-std::function<void()> &registrato()
+Aggancio<void()> &registrato()
 {
-    static std::function<void()> ritorno;
+    static Aggancio<void()> ritorno;
     return ritorno;
 }
 } // namespace
 
 void impostaRitornoAvvio(std::function<void()> ritorno)
 {
-    registrato() = std::move(ritorno);
+    registrato().imposta(std::move(ritorno));
 }
 
 bool RitornaAllAvvio()
 {
-    if (!registrato())
+    if (!registrato().sostituito())
         return false;
     registrato()();
     return true;

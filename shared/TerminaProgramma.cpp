@@ -1,5 +1,6 @@
 #include "TerminaProgramma.h"
 
+#include "Aggancio.h"
 #include "db/Database.h"
 
 #include <cstdio>
@@ -7,19 +8,17 @@
 #include <unistd.h>
 
 namespace {
-std::function<void(int)> &sostituto()
+Aggancio<void(int)> &sostituto()
 {
-    static std::function<void(int)> f;
-    return f;
+    static Aggancio<void(int)> a;
+    return a;
 }
 } // namespace
 
 void TerminaProgramma(int codice)
 {
-    if (sostituto()) {
-        sostituto()(codice);
-        // A replacement must not return; if it does, end anyway.
-    }
+    // A replacement must not return; if it does, end anyway.
+    sostituto()(codice);
     db::chiudiTuttiGliArchivi();
     std::fflush(nullptr);
     _exit(codice);
@@ -27,5 +26,5 @@ void TerminaProgramma(int codice)
 
 void impostaTerminaProgramma(std::function<void(int)> nuovo)
 {
-    sostituto() = std::move(nuovo);
+    sostituto().imposta(std::move(nuovo));
 }

@@ -1,3 +1,4 @@
+#include "journal/CollegaFinestre.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
         setenv("XDG_DATA_HOME", cartella, 1);
     ::testing::InitGoogleTest(&argc, argv);
     vietaTerminazione();
+    CollegaFinestre();
     const int esito = RUN_ALL_TESTS();
     if (cartella) {
         std::error_code ignorato;

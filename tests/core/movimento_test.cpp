@@ -1,4 +1,4 @@
-#include "journal/ArchivioPredefinito.h"
+#include "archive/CreazioneArchivio.h"
 #include "journal/Movimento.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
@@ -317,13 +317,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ArchivioPredefinito, CreatedWithItsFolderAndNeverReplaced)
 {
     CartellaTemporanea dir;
-    const QString percorso = PercorsoArchivioPredefinito(dir.cartella());
+    const QString percorso = CreazioneArchivio::PercorsoArchivioPredefinito(dir.cartella());
     EXPECT_EQ(percorso, dir.cartella() + QStringLiteral("/Archivi Contabrio/Archivio.mdb"));
-    ASSERT_FALSE(PreparaArchivio(percorso));
+    ASSERT_FALSE(CreazioneArchivio::PreparaArchivio(percorso));
     const Salvataggio s = SalvaMovimento(percorso, rigaTipica(), maiConfermato);
     ASSERT_EQ(s.esito, EsitoSalvataggio::Aggiunto);
 
-    ASSERT_FALSE(PreparaArchivio(percorso));
+    ASSERT_FALSE(CreazioneArchivio::PreparaArchivio(percorso));
     EXPECT_EQ(movimentiSalvati(percorso).size(), 1u);
 }
 
@@ -331,7 +331,8 @@ TEST(ArchivioPredefinito, AFolderThatCannotBeMadeIsReported)
 {
     CartellaTemporanea dir;
     scriviFile(dir.percorso(QStringLiteral("file")), "x");
-    const auto errore = PreparaArchivio(dir.percorso(QStringLiteral("file/sotto/Archivio.mdb")));
+    const auto errore =
+        CreazioneArchivio::PreparaArchivio(dir.percorso(QStringLiteral("file/sotto/Archivio.mdb")));
     ASSERT_TRUE(errore);
     EXPECT_EQ(errore->numero(), NumeroErrore::PercorsoNonValido);
 }

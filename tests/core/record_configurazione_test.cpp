@@ -1,5 +1,5 @@
 #include "settings/LogoConfigurazione.h"
-#include "settings/RecordConfigurazione.h"
+#include "archive/RecordConfigurazione.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/NomiCasi.h"
 

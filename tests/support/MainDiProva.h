@@ -1,18 +1,20 @@
 #pragma once
 
+#include "journal/CollegaFinestre.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <QApplication>
 #include <QtTest>
 
 // QTEST_MAIN for the window tests, with the program's ending forbidden outside the tests that
-// expect it.
+// expect it, and the windows wired to each other as the program wires them.
 #define CONTABRIO_QTEST_MAIN(Classe)                                                               \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         vietaTerminazione();                                                                       \
+        CollegaFinestre();                                                                         \
         Classe prova;                                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&prova, argc, argv);                                                   \

@@ -371,7 +371,7 @@ private slots:
         avvia();
         m_avvio->Impostazioni_Click();
         QTest::mouseClick(ok(), Qt::LeftButton);
-        QPointer<F_Contabrio> giornale = m_avvio->giornale();
+        QPointer<F_Contabrio> giornale = F_Contabrio::caricata();
         QVERIFY(giornale);
         QVERIFY(giornale->isVisible());
         QVERIFY(!m_avvio->isVisible());
@@ -400,7 +400,7 @@ private slots:
         avvia();
         QVERIFY(!ok()->isEnabled());
         QTest::keyClick(elenco(), Qt::Key_Return);
-        QVERIFY(!m_avvio->giornale());
+        QVERIFY(!F_Contabrio::caricata());
         QVERIFY(m_avvio->isVisible());
     }
 

@@ -7,7 +7,7 @@
 class QKeyEvent;
 class QWidget;
 
-// The handlers a control of the journal reacts with: gaining and losing the focus, a key press,
+// The handlers a control reacts with: gaining and losing the focus, a key press,
 // a double-click. Each file of the window attaches the handlers of its own controls here, so no
 // single event filter has to know them all.
 //

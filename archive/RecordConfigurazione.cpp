@@ -1,10 +1,11 @@
 #include "RecordConfigurazione.h"
 
-#include "archive/SchemaArchivio.h"
+#include "SchemaArchivio.h"
 #include "shared/FileLavoro.h"
 #include "shared/ImmaginiDatabase.h"
 #include "shared/Password.h"
 #include "shared/PoliticaErrori.h"
+#include "shared/PrimaRigaConfigurazione.h"
 #include "shared/db/Database.h"
 
 #include <QFile>
@@ -14,7 +15,6 @@
 namespace {
 
 const QString Tabella = QStringLiteral("Configurazioni");
-const QString OrdineRighe = QStringLiteral("ORDER BY Indice");
 const QString CampoLogo = QStringLiteral("Logo");
 const QString CampoPassword = QStringLiteral("Password");
 
@@ -121,7 +121,8 @@ ConfigurazioneLetta LeggiConfigurazione(const QString &percorsoArchivio)
             letta.illeggibile = passo.saltato;
     };
     passoDelRecord([&] { archivio = db::Database::apri(percorsoArchivio); });
-    passoDelRecord([&] { rs = archivio.apriTabella(Tabella, {}, {}, OrdineRighe); });
+    passoDelRecord(
+        [&] { rs = archivio.apriTabella(Tabella, CondizionePrimaRigaConfigurazione()); });
     // A table without rows is read as a new row that is never stored: nothing to put anywhere.
     bool conRiga = false;
     passoDelRecord([&] { conRiga = !rs.vuoto(); });
@@ -150,7 +151,7 @@ std::optional<ErroreDb> SalvaConfigurazione(const QString &percorsoArchivio,
     db::Recordset rs;
     if (!esegui([&] { archivio = db::Database::apri(percorsoArchivio); }))
         return esegui.ultimoSaltato();
-    if (!esegui([&] { rs = archivio.apriTabella(Tabella, {}, {}, OrdineRighe); }))
+    if (!esegui([&] { rs = archivio.apriTabella(Tabella, CondizionePrimaRigaConfigurazione()); }))
         return esegui.ultimoSaltato();
     bool nuova = false;
     if (!esegui([&] { nuova = rs.vuoto(); }))
@@ -196,7 +197,8 @@ SalvataggioPassword SalvaPassword(const QString &percorsoArchivio, const QString
         db::Database archivio;
         db::Recordset rs;
         RitentaSeOccupato([&] { archivio = db::Database::apri(percorsoArchivio); });
-        RitentaSeOccupato([&] { rs = archivio.apriTabella(Tabella, {}, {}, OrdineRighe); });
+        RitentaSeOccupato(
+            [&] { rs = archivio.apriTabella(Tabella, CondizionePrimaRigaConfigurazione()); });
         const bool vuota = rs.vuoto();
         if (!vuota || !password.isEmpty()) {
             if (vuota) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+
+// The loaded window of one kind: at most one per process, kept from its load until it is
+// unloaded. A window destroyed any other way drops out on its own.
+template <typename Finestra> class FinestraCaricata {
+public:
+    // The loaded window, or nullptr.
+    static Finestra *attuale() { return puntatore().data(); }
+    static void registra(Finestra *finestra) { puntatore() = finestra; }
+    // Forgets `finestra` when it is the loaded one: a window that unloads itself.
+    static void dimentica(const Finestra *finestra)
+    {
+        if (puntatore() == finestra)
+            puntatore() = nullptr;
+    }
+    // Unloads the loaded window at once.
+    static void scarica() { delete puntatore().data(); }
+    // Hides `finestra` and unloads it once the current event is over.
+    static void scaricaDopo(Finestra *finestra)
+    {
+        if (!finestra)
+            return;
+        finestra->hide();
+        dimentica(finestra);
+        finestra->deleteLater();
+    }
+
+private:
+    static QPointer<Finestra> &puntatore()
+    {
+        static QPointer<Finestra> finestra;
+        return finestra;
+    }
+};
