@@ -1,6 +1,6 @@
 #include "F_Contabrio.h"
 
-#include "journal/EventiControllo.h"
+#include "shared/ui/EventiControllo.h"
 #include "journal/GraficoMensile.h"
 #include "journal/StampaGrafico.h"
 #include "shared/FunzioniPerVariabili.h"

@@ -246,7 +246,7 @@ private slots:
             if (ok->isEnabled()) {
                 // The launcher found nothing wrong: the journal's load is where it shows.
                 QTest::mouseClick(ok, Qt::LeftButton);
-                QVERIFY(!m_avvio->giornale());
+                QVERIFY(!F_Contabrio::caricata());
                 QVERIFY(m_avvio->isVisible());
                 QCOMPARE(script.mostrati.size(), 1);
                 QVERIFY2(script.mostrati.first().contains(ragione) &&
@@ -261,7 +261,7 @@ private slots:
             PercorsoArchivio = scelto();
             m_avvio->hide();
             QCOMPARE(F_Contabrio::mostra(), nullptr);
-            QVERIFY(!m_avvio->giornale());
+            QVERIFY(!F_Contabrio::caricata());
             QVERIFY(m_avvio->isVisible());
             QCOMPARE(script.mostrati.size(), 1);
             QVERIFY2(script.mostrati.first().startsWith(
@@ -299,8 +299,8 @@ private slots:
             auto *ok = controllo<QPushButton>(QStringLiteral("OK"));
             QVERIFY(ok->isEnabled());
             QTest::mouseClick(ok, Qt::LeftButton);
-            QVERIFY(m_avvio->giornale());
-            QVERIFY(m_avvio->giornale()->isVisible());
+            QVERIFY(F_Contabrio::caricata());
+            QVERIFY(F_Contabrio::caricata()->isVisible());
         } catch (const ProgrammaTerminato &) {
             QFAIL("the program ended");
         }

@@ -18,7 +18,7 @@
 //                                          window does; prints "salvati <s> errati <e>"
 
 #include "settings/ListaVoci.h"
-#include "settings/RecordConfigurazione.h"
+#include "archive/RecordConfigurazione.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
