@@ -144,18 +144,15 @@ void F_CreazioneDB::riga_Change(const QString &testo)
 // over.
 void F_CreazioneDB::eseguiPasso(const std::function<void()> &passo)
 {
-    for (;;) {
-        try {
-            RitentaSeOccupato(passo);
-            return;
-        } catch (const ErroreDb &e) {
-            const QString predefinito = PercorsoArchivioPredefinito();
-            if (e.numero() != NumeroErrore::PercorsoNonValido || PercorsoArchivio == predefinito ||
-                !ripiegoConsentito())
-                return;
-            PercorsoArchivio = predefinito; // and for the rest of the process
-        }
-    }
+    EsecutorePassi passi(OccupatoLocale([](const ErroreDb &e) {
+        const QString predefinito = PercorsoArchivioPredefinito();
+        if (e.numero() != NumeroErrore::PercorsoNonValido || PercorsoArchivio == predefinito ||
+            !ripiegoConsentito())
+            return Seguito::Salta;
+        PercorsoArchivio = predefinito; // and for the rest of the process
+        return Seguito::Ripeti;
+    }));
+    passi(passo);
 }
 
 void F_CreazioneDB::CreaDB_Click()

@@ -7,6 +7,7 @@
 
 #include "shared/Configurazione.h"
 #include "shared/ControlloAccesso.h"
+#include "shared/FileDiLavoro.h"
 #include "shared/Globali.h"
 #include "shared/Percorsi.h"
 #include "shared/PoliticaErrori.h"
@@ -86,6 +87,10 @@ bool &caricamentoPerCreazione()
 
 bool F_Configurazioni::CreaArchivio()
 {
+    // A compaction or backup stopped half way may hold the missing archive's data: no empty
+    // archive takes its place.
+    if (!RecuperaArchivioMancante(PercorsoArchivio, CartellaLavoro()))
+        return false;
     F_Configurazioni *finestra = nullptr;
     {
         const bool prima = std::exchange(caricamentoPerCreazione(), true);

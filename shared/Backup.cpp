@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include "FileDiLavoro.h"
 #include "Globali.h"
 #include "Percorsi.h"
 #include "PoliticaErrori.h"
@@ -77,6 +78,7 @@ void EseguiBackup()
     const QString cartellaLavoro = CartellaLavoro();
     if (cartellaLavoro.isEmpty())
         return;
+    RimuoviFileDiLavoroAbbandonati(cartellaLavoro);
     // One working copy per process: two copies of the program backing up at once never mix
     // their archives.
     const QString copia =
@@ -102,6 +104,7 @@ void EseguiBackup()
         cartella.chop(1);
     QDir().mkdir(cartella); // only the last level, as it always was; an existing one stays
     const QString destinazione = cartella + QLatin1Char('/') + nome;
+    RimuoviFileDiLavoroAbbandonati(cartella, QStringLiteral("."));
     const QString temporaneo =
         cartella + QStringLiteral("/.") + nome +
         QStringLiteral(".%1.parziale").arg(QCoreApplication::applicationPid());

@@ -9,7 +9,13 @@
 //   interrotto <archivio> <n>             commits n movements, prints "commessi", then leaves
 //                                          a write transaction half done, prints "in corso"
 //                                          and waits to be killed
+//   alterna <archivio> <tenuto> <periodo>  holds the write lock for <tenuto> ms out of every
+//                                          <periodo> ms, printing "pronto" at the first hold,
+//                                          until its standard input closes
+//   compatta <archivio>                   prints "inizio", compacts the archive in place,
+//                                          prints "compattato"
 
+#include "archive/Compattazione.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -25,8 +31,11 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <poll.h>
 #include <sqlite3.h>
 #include <string>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -101,12 +110,28 @@ int tieni(const QString &percorso)
 int esclusivo(const QString &percorso)
 {
     db::BloccoArchivio blocco;
-    if (blocco.prendi(percorso, db::BloccoArchivio::Modo::Esclusivo) !=
-        db::BloccoArchivio::Esito::Preso)
+    switch (blocco.prendi(percorso, db::BloccoArchivio::Modo::Esclusivo)) {
+    case db::BloccoArchivio::Esito::Preso:
+        break;
+    case db::BloccoArchivio::Esito::NonConsentito:
+        scriviRiga(QStringLiteral("non consentito"));
+        return 1;
+    default:
         return fallisci(QStringLiteral("archivio occupato"));
+    }
     scriviRiga(QStringLiteral("pronto"));
     attendiFineIngresso();
     return 0;
+}
+
+// Sleeps up to that long; false once our standard input has closed (the test wants us gone).
+bool dormiSeAperto(int millisecondi)
+{
+    pollfd f{0, POLLIN, 0};
+    if (::poll(&f, 1, millisecondi) <= 0)
+        return true;
+    char c = 0;
+    return ::read(0, &c, 1) > 0;
 }
 
 struct ChiudiSqlite {
@@ -163,6 +188,40 @@ int lasciaTransazioneAperta(const QString &percorso)
     std::_Exit(3);
 }
 
+// Another copy of the program that keeps saving in long transactions: the archive's write lock
+// is taken for `tenuto` ms out of every `periodo` ms.
+int alterna(const QString &percorso, int tenuto, int periodo)
+{
+    sqlite3 *grezza = nullptr;
+    sqlite3_open_v2(QFile::encodeName(percorso).constData(), &grezza, SQLITE_OPEN_READWRITE,
+                    nullptr);
+    std::unique_ptr<sqlite3, ChiudiSqlite> c(grezza);
+    sqlite3_busy_timeout(c.get(), periodo);
+    bool primo = true;
+    for (;;) {
+        if (!eseguiGrezzo(c.get(), "BEGIN IMMEDIATE"))
+            return fallisci(QString::fromUtf8(sqlite3_errmsg(c.get())));
+        if (std::exchange(primo, false))
+            scriviRiga(QStringLiteral("pronto"));
+        const bool aperto = dormiSeAperto(tenuto);
+        eseguiGrezzo(c.get(), "ROLLBACK");
+        if (!aperto || !dormiSeAperto(periodo - tenuto))
+            return 0;
+    }
+}
+
+int compatta(const QString &percorso)
+{
+    scriviRiga(QStringLiteral("inizio"));
+    try {
+        CompattaSulPosto(percorso);
+    } catch (const ErroreDb &e) {
+        return fallisci(QStringLiteral("errore %1").arg(e.numero()));
+    }
+    scriviRiga(QStringLiteral("compattato"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -191,6 +250,10 @@ int main(int argc, char *argv[])
         scriviRiga(QStringLiteral("valore ") + LeggiVariabile(a.at(3)));
         return 0;
     }
+    if (comando == QLatin1String("alterna") && a.size() == 5)
+        return alterna(percorso, a.at(3).toInt(), a.at(4).toInt());
+    if (comando == QLatin1String("compatta") && a.size() == 3)
+        return compatta(percorso);
     if (comando == QLatin1String("tieni") && a.size() == 3)
         return tieni(percorso);
     if (comando == QLatin1String("esclusivo") && a.size() == 3)
@@ -203,6 +266,7 @@ int main(int argc, char *argv[])
         return lasciaTransazioneAperta(percorso);
     }
     return fallisci(QStringLiteral(
-        "uso: archive_worker aggiungi|tieni|esclusivo|interrotto|scrivi-variabile|leggi-variabile "
+        "uso: archive_worker aggiungi|tieni|esclusivo|interrotto|alterna|compatta|scrivi-variabile|"
+        "leggi-variabile "
         "<archivio> ..."));
 }
