@@ -17,12 +17,13 @@ namespace {
 
 const QString SuffissoCompatto = QStringLiteral(".compatto-");
 
-// The names of the work files, each with the number of the process that made it.
+// The names of the work files, each with the number of the process that made it, and the
+// rollback journals the engine left beside them.
 const QRegularExpression &nomiDiLavoro()
 {
     static const QRegularExpression nomi(
         QStringLiteral(R"(^(?:\..*\.(\d+)\.tmp|\..*\.compatto-(\d+)|\..*\.(\d+)\.parziale|)"
-                       R"(copia-(\d+)\.(?:mdb|ldb))$)"));
+                       R"(copia-(\d+)\.(?:mdb|ldb))(?:-journal)?$)"));
     return nomi;
 }
 

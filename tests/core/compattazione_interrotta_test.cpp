@@ -214,7 +214,8 @@ TEST(FileDiLavoro, StaleCopiesOfEndedProcessesGoOthersStay)
     attesi.sort();
     QStringList rimasti = fileDellaCartella(dir.cartella());
     rimasti.sort();
-    EXPECT_EQ(rimasti.join(QLatin1Char(' ')).toStdString(), attesi.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(rimasti.join(QLatin1Char(' ')).toStdString(),
+              attesi.join(QLatin1Char(' ')).toStdString());
 
     // One written a moment ago may be another computer's copy in the making: it waits.
     scriviFile(dir.percorso(abbandonati.first()), "dati");

@@ -214,7 +214,8 @@ TEST_F(Compattazione, RemovesOnlyTheLeftoversOfItsOwnStoppedRuns)
     CompattaSulPosto(percorso);
     QStringList attesi = daTenere;
     attesi.sort();
-    EXPECT_EQ(residui().join(QLatin1Char(' ')).toStdString(), attesi.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(residui().join(QLatin1Char(' ')).toStdString(),
+              attesi.join(QLatin1Char(' ')).toStdString());
 }
 
 // The user's side: the typed word, the question and the messages.
