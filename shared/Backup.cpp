@@ -74,12 +74,8 @@ CopiaDiLavoro::CopiaDiLavoro(const QString &archivio)
 {
     const QString cartellaLavoro = CartellaLavoro();
     if (cartellaLavoro.isEmpty())
-<<<<<<< HEAD
-        return;
-    RimuoviFileDiLavoroAbbandonati(cartellaLavoro);
-=======
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido);
->>>>>>> main
+    RimuoviFileDiLavoroAbbandonati(cartellaLavoro);
     // One working copy per process: two copies of the program backing up at once never mix
     // their archives.
     m_percorso =
@@ -110,7 +106,7 @@ QString CompattaInBackup(const CopiaDiLavoro &copia, const QString &cartellaIndi
     if (!QFileInfo(cartella).isDir())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, cartella);
     const QString destinazione = cartella + QLatin1Char('/') + nome;
-    RimuoviFileDiLavoroAbbandonati(cartella, QStringLiteral("."));
+    RimuoviFileDiLavoroAbbandonati(cartella);
     const QString temporaneo =
         cartella + QStringLiteral("/.") + nome +
         QStringLiteral(".%1.parziale").arg(QCoreApplication::applicationPid());
