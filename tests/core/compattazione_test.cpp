@@ -168,7 +168,7 @@ qint64 processoFinito()
 {
     QProcess p;
     p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
-    p.waitForFinished(AttesaMassimaMs);
+    p.waitForFinished(30000);
     return p.readAllStandardOutput().trimmed().toLongLong();
 }
 
