@@ -3,6 +3,7 @@
 #include "shared/Aggancio.h"
 #include "shared/FileSicuri.h"
 #include "shared/Percorsi.h"
+#include "shared/FileDiLavoro.h"
 #include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstdio>
@@ -93,63 +95,28 @@ private:
 
 } // namespace
 
-void CompattaSulPosto(const QString &percorso, const QString &cartellaLavoro)
+void CompattaSulPosto(const QString &percorso)
 {
-    if (cartellaLavoro.isEmpty())
-        throw ErroreDb::di(NumeroErrore::PercorsoNonValido);
-    const QString compatto = cartellaLavoro + QLatin1Char('/') + FileCompatto;
-    const QString vecchio = cartellaLavoro + QLatin1Char('/') + FileVecchio;
-    if (QFileInfo::exists(vecchio) || QFileInfo(vecchio).isSymLink())
-        throw ErroreDb(NumeroErrore::FileGiaEsistente,
-                       QStringLiteral("File già esistente: ") + vecchio);
-
-    // Nobody may open the archive from the compaction until it is exchanged: the lock is held
-    // from here to the end.
-    db::BloccoArchivio blocco;
-    if (blocco.prendi(percorso, db::BloccoArchivio::Modo::Esclusivo) !=
-        db::BloccoArchivio::Esito::Preso) {
-        impronta(percorso); // a missing archive says so, not "in use"
-        throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
-    }
+    // Nobody may open the archive from the compaction until the copy has taken its place: the
+    // lock is held from here to the end.
+    const db::BloccoArchivio blocco = db::bloccoEsclusivo(percorso);
+    // Under the lock no other compaction of this archive runs: what a stopped one left goes.
+    const QFileInfo info(percorso);
+    RimuoviFileDiLavoroAbbandonati(info.path(),
+                                   info.fileName() + QLatin1Char('.'),
+                                   std::chrono::seconds(0));
     const Impronta prima = impronta(percorso);
+    const QString compatto = FileCompattoPer(percorso);
     passo(PassoCompattazione::Compatta);
-    db::compattaArchivioGiaBloccato(percorso, compatto); // refuses an existing "compatto.mdb"
-
-    // From here "compatto.mdb" is ours; it goes whenever the archive stands at its path.
-    bool archivioAlPosto = true;
-    struct RimuoviCompatto {
-        const QString &file;
-        const bool &alPosto;
-        ~RimuoviCompatto()
-        {
-            if (alPosto)
-                QFile::remove(file);
-        }
-    } rimuovi{compatto, archivioAlPosto};
-
-    passo(PassoCompattazione::SpostaOriginale);
+    // Written whole and flushed to the disk under a hidden name beside the archive, then put in
+    // its place by one rename: at every moment the archive's path holds either the old archive
+    // or the compacted one, on any file system that renames within a folder atomically.
+    db::compattaArchivioGiaBloccato(percorso, compatto);
+    const auto rimuovi = qScopeGuard([&] { QFile::remove(compatto); });
+    passo(PassoCompattazione::SostituisciArchivio);
     if (!(impronta(percorso) == prima))
         throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
-    SpostaSenzaSostituire(percorso, vecchio);
-    archivioAlPosto = false;
-    try {
-        passo(PassoCompattazione::MettiCompattato);
-        SpostaSenzaSostituire(compatto, percorso);
-    } catch (const ErroreDb &) {
-        try {
-            SpostaSenzaSostituire(vecchio, percorso);
-        } catch (const ErroreDb &) {
-            // Both copies stay where they are, and the user is told where the archive is.
-            throw ErroreDb::di(NumeroErrore::ErroreDiscoORete,
-                               QStringLiteral("L'archivio originale si trova in: ") + vecchio);
-        }
-        archivioAlPosto = true;
-        throw;
-    }
-    archivioAlPosto = true;
-    passo(PassoCompattazione::EliminaVecchio);
-    if (!QFile::remove(vecchio))
-        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, vecchio);
+    db::sostituisciConFileCompleto(compatto, percorso);
 }
 
 bool OttimizzaArchivio(const QString &percorso, const VarianteOttimizzazione &variante)
@@ -164,7 +131,7 @@ bool OttimizzaArchivio(const QString &percorso, const VarianteOttimizzazione &va
 
     CursoreAttesa attesa;
     try {
-        CompattaSulPosto(percorso, CartellaLavoro());
+        CompattaSulPosto(percorso);
     } catch (const ErroreDb &e) {
         if (e.numero() == NumeroErrore::ArchivioInUso) {
             attesa.fine();

@@ -9,21 +9,17 @@
 // Compaction of an archive in place: the engine writes a compacted copy, which then takes the
 // archive's place under its own path.
 //
-// The work files live in the program's own work folder: "compatto.mdb", the compacted copy, and
-// "vecchio.mdb", the archive moved aside while the copy takes its place. The archive is whole at
-// its path after every step that fails: a failure after the move aside puts it back. An existing
-// "vecchio.mdb" may hold someone's only copy of an archive, so it is never replaced: the
-// compaction is refused while it stands there. A run that ends leaves no work file behind.
+// The copy is written under a hidden name in the archive's own folder, flushed to the disk and
+// renamed over the archive, so the archive's path is never empty, whatever moment the program
+// is stopped at and whatever file system the archive lies on. A run that fails or is stopped
+// leaves the archive as it was; its leftover copy is removed by a later run.
 
-inline const QString FileCompatto = QStringLiteral("compatto.mdb");
-inline const QString FileVecchio = QStringLiteral("vecchio.mdb");
-
-enum class PassoCompattazione { Compatta, SpostaOriginale, MettiCompattato, EliminaVecchio };
+enum class PassoCompattazione { Compatta, SostituisciArchivio };
 
 // The whole exchange, without a word to the user. Throws ErroreDb: 3196 while anyone holds the
-// archive, or when it was written between the compaction and the exchange; 58 when
-// "vecchio.mdb" stands in the work folder; the engine's or the file system's failure otherwise.
-void CompattaSulPosto(const QString &percorso, const QString &cartellaLavoro);
+// archive, or when it was written between the compaction and the exchange; 3027 when this
+// process cannot write it; the engine's or the file system's failure otherwise.
+void CompattaSulPosto(const QString &percorso);
 
 namespace Compattazione {
 

@@ -33,18 +33,15 @@ bool &ripiegoConsentito()
 // over.
 void eseguiPasso(const std::function<void()> &passo)
 {
-    for (;;) {
-        try {
-            RitentaSeOccupato(passo);
-            return;
-        } catch (const ErroreDb &e) {
-            const QString predefinito = PercorsoPredefinito();
-            if (e.numero() != NumeroErrore::PercorsoNonValido || PercorsoArchivio == predefinito ||
-                !ripiegoConsentito())
-                return;
-            ScegliArchivio(predefinito); // and for the rest of the process
-        }
-    }
+    EsecutorePassi passi(OccupatoLocale([](const ErroreDb &e) {
+        const QString predefinito = PercorsoPredefinito();
+        if (e.numero() != NumeroErrore::PercorsoNonValido || PercorsoArchivio == predefinito ||
+            !ripiegoConsentito())
+            return Seguito::Salta;
+        ScegliArchivio(predefinito); // and for the rest of the process
+        return Seguito::Ripeti;
+    }));
+    passi(passo);
 }
 
 qint64 conteggio(db::Database &archivio, const QString &sql, const QVariantList &valori = {})

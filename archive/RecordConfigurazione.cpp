@@ -25,24 +25,27 @@ constexpr int MemoriaEsaurita = 7; // the runtime's number for it
 // or table and is skipped on anything else.
 class PassiCaricamento {
 public:
+    PassiCaricamento() = default;
+    PassiCaricamento(const PassiCaricamento &) = delete;
+    PassiCaricamento &operator=(const PassiCaricamento &) = delete;
+
     template <typename Passo> bool operator()(Passo &&passo)
     {
-        if (fermata)
-            return false;
-        try {
-            RitentaSeOccupato(passo);
-            return true;
-        } catch (const ErroreDb &e) {
+        return !fermata && m_passi(std::forward<Passo>(passo));
+    }
+    // The last step passed over.
+    const std::optional<ErroreDb> &saltato() const { return m_passi.ultimoSaltato(); }
+
+    std::optional<ErroreDb> fermata;
+
+private:
+    EsecutorePassi<std::function<Seguito(const ErroreDb &, int, bool)>> m_passi{
+        OccupatoLocale([this](const ErroreDb &e) {
             if (e.numero() == NumeroErrore::FileNonTrovato ||
                 e.numero() == NumeroErrore::TabellaNonTrovata)
                 fermata = e;
-            saltato = e;
-            return false;
-        }
-    }
-
-    std::optional<ErroreDb> fermata;
-    std::optional<ErroreDb> saltato; // the last step passed over
+            return Seguito::Salta;
+        })};
 };
 
 // Puts the logo's bytes in the field through the work file "tmp.bin" of this copy alone, left on
@@ -118,7 +121,7 @@ ConfigurazioneLetta LeggiConfigurazione(const QString &percorsoArchivio)
     // outlasted the repeats) is told: the form would otherwise show blanks that a save stores.
     const auto passoDelRecord = [&](auto &&azione) {
         if (!passo(azione) && !passo.fermata && !letta.illeggibile)
-            letta.illeggibile = passo.saltato;
+            letta.illeggibile = passo.saltato();
     };
     passoDelRecord([&] { archivio = db::Database::apri(percorsoArchivio); });
     passoDelRecord(

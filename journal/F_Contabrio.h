@@ -135,6 +135,8 @@ private:
     bool controllacampi();
     void registraRiga();
     void segnalaNonRegistrato(const ErroreDb &errore);
+    // Before the program ends on the error limit (F_Contabrio_FineForzata.cpp).
+    static void avvisoPrimaDellaFine();
     void lampeggia(const QColor &colore);
     void Timer1_Timer();
     void Indice_Change();

@@ -277,6 +277,7 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
     centraFinestra(*this);
     setWindowTitle(TitoloFinestra(PercorsoArchivio));
     ParametriDaRileggere = true;
+    PoliticaErrori::impostaAvvisoPrimaDellaFine(&F_Contabrio::avvisoPrimaDellaFine);
 
     const QString tipoGrafico = LeggiVariabile(Chiavi::F_Contabrio_TipoGrafico);
     m_tipoGrafico->setEditText(tipoGrafico.isEmpty() ? TestiTipiGrafico().first() : tipoGrafico);
@@ -327,16 +328,15 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
 
 F_Contabrio::EsitoPasso F_Contabrio::passoCaricamento(const std::function<void()> &passo)
 {
-    try {
-        RitentaSeOccupato(passo);
-    } catch (const ErroreDb &e) {
-        if (e.numero() == NumeroErrore::FileNonTrovato ||
-            e.numero() == NumeroErrore::TabellaNonTrovata) {
-            if (creaArchivioMancante())
-                return EsitoPasso::DaRicaricare;
-        }
-        // Anything else, a lock that outlasted the repeats included, is passed over.
-    }
+    // Anything but a missing archive or table, a lock that outlasted the repeats included, is
+    // passed over.
+    EsecutorePassi passi(OccupatoLocale([](const ErroreDb &) { return Seguito::Salta; }));
+    if (passi(passo))
+        return EsitoPasso::Avanti;
+    const int numero = passi.ultimoSaltato()->numero();
+    if ((numero == NumeroErrore::FileNonTrovato || numero == NumeroErrore::TabellaNonTrovata) &&
+        creaArchivioMancante())
+        return EsitoPasso::DaRicaricare;
     return EsitoPasso::Avanti;
 }
 

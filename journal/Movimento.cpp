@@ -107,6 +107,27 @@ QString TestoCasellaImporto(const QString &testo)
     return risultato;
 }
 
+QString AvvisoRigaNonRegistrata(const RigaMovimento &riga)
+{
+    const QString digitati = riga.descrizione + riga.tipo + riga.soggetto + riga.tipologiaConto +
+                             riga.dataCompetenza + riga.dare + riga.avere;
+    if (digitati.trimmed().isEmpty())
+        return {};
+    const QStringList righe = {
+        QStringLiteral("Il programma deve essere chiuso: troppi errori dell'archivio."),
+        TestoNonRegistrato + QLatin1Char(':'),
+        QStringLiteral("Data: ") + riga.data,
+        QStringLiteral("Descrizione: ") + riga.descrizione,
+        QStringLiteral("Tipo: ") + riga.tipo,
+        QStringLiteral("Soggetto: ") + riga.soggetto,
+        QStringLiteral("Conto: ") + riga.tipologiaConto,
+        QStringLiteral("Data competenza: ") + riga.dataCompetenza,
+        QStringLiteral("Dare: ") + riga.dare,
+        QStringLiteral("Avere: ") + riga.avere,
+    };
+    return righe.join(QLatin1Char('\r'));
+}
+
 Salvataggio SalvaMovimento(const QString &percorsoArchivio, const RigaMovimento &riga,
                            const std::function<bool()> &confermaSovrascrittura)
 {

@@ -76,6 +76,11 @@ Movimento LeggiMovimento(const RigaMovimento &riga);
 // one the save would refuse ("1e3"), so the user sees what is refused.
 QString TestoCasellaImporto(const QString &testo);
 
+// What the user is told when the program must end while the entry row holds typed data (the
+// error counter past its limit): the row's texts, so nothing typed is lost unseen. Empty when
+// the row holds nothing typed.
+QString AvvisoRigaNonRegistrata(const RigaMovimento &riga);
+
 enum class EsitoSalvataggio {
     Aggiunto,      // a new row
     Sovrascritto,  // the loaded movement, after the user agreed

@@ -8,6 +8,7 @@
 #include "shared/AzioniFinestre.h"
 #include "shared/Configurazione.h"
 #include "shared/ControlloAccesso.h"
+#include "shared/FileDiLavoro.h"
 #include "shared/Globali.h"
 #include "shared/Percorsi.h"
 #include "shared/PoliticaErrori.h"
@@ -80,6 +81,10 @@ bool &caricamentoPerCreazione()
 
 bool F_Configurazioni::CreaArchivio()
 {
+    // A compaction or backup stopped half way may hold the missing archive's data: no empty
+    // archive takes its place.
+    if (!RecuperaArchivioMancante(PercorsoArchivio, CartellaLavoro()))
+        return false;
     F_Configurazioni *finestra = nullptr;
     {
         const bool prima = std::exchange(caricamentoPerCreazione(), true);

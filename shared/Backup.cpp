@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "Aggancio.h"
+#include "FileDiLavoro.h"
 #include "Globali.h"
 #include "Messaggi.h"
 #include "Percorsi.h"
@@ -77,6 +78,7 @@ CopiaDiLavoro::CopiaDiLavoro(const QString &archivio)
     const QString cartellaLavoro = CartellaLavoro();
     if (cartellaLavoro.isEmpty())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido);
+    RimuoviFileDiLavoroAbbandonati(cartellaLavoro);
     // One working copy per process: two copies of the program backing up at once never mix
     // their archives.
     m_percorso =
@@ -107,6 +109,7 @@ QString CompattaInBackup(const CopiaDiLavoro &copia, const QString &cartellaIndi
     if (!QFileInfo(cartella).isDir())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, cartella);
     const QString destinazione = cartella + QLatin1Char('/') + nome;
+    RimuoviFileDiLavoroAbbandonati(cartella);
     const QString temporaneo =
         cartella + QStringLiteral("/.") + nome +
         QStringLiteral(".%1.parziale").arg(QCoreApplication::applicationPid());

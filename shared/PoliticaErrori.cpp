@@ -11,8 +11,56 @@
 namespace PoliticaErrori {
 namespace {
 int g_contatore = 0;
-int g_attese = 0; // data steps letting events run, nested
+int g_attese = 0;    // data steps letting events run, nested
+int g_procedure = 0; // data procedures running, nested
+Pausa g_pausa;       // empty: the real wait
+std::function<void()> g_avvisoPrimaDellaFine;
+bool g_avvisoInCorso = false;
+
+void pausa(double secondi)
+{
+    if (g_pausa)
+        g_pausa(secondi);
+    else
+        AttendiSecondi(secondi);
+}
+
+// Answers only while the notice before the end is up: a failure met meanwhile is skipped, so
+// the user reads the notice before the program ends.
+bool fineImmediata()
+{
+    if (g_avvisoInCorso)
+        return false;
+    if (g_avvisoPrimaDellaFine) {
+        g_avvisoInCorso = true;
+        const auto fine = qScopeGuard([] { g_avvisoInCorso = false; });
+        g_avvisoPrimaDellaFine();
+    }
+    TerminaProgramma(1);
+}
+
 } // namespace
+
+Procedura::Procedura()
+{
+    ++g_procedure;
+}
+
+Procedura::~Procedura()
+{
+    if (--g_procedure == 0)
+        g_contatore = 0;
+}
+
+void impostaPausa(Pausa nuova)
+{
+    g_pausa = std::move(nuova);
+}
+
+void impostaAvvisoPrimaDellaFine(std::function<void()> avviso)
+{
+    g_avvisoPrimaDellaFine = std::move(avviso);
+}
 
 bool erroreOccupato(int numero)
 {
@@ -73,7 +121,7 @@ bool GestisciErrore(int numero, const QString &)
     const int n = contatore();
     switch (decidi(numero, n)) {
     case Risposta::Termina:
-        TerminaProgramma(1);
+        return fineImmediata();
     case Risposta::Salta:
         if (n < LimiteTentativi)
             impostaContatore(0); // a plain failure gives the next busy spell its full patience
@@ -84,7 +132,7 @@ bool GestisciErrore(int numero, const QString &)
     lasciaCorrereEventi();
     if (conFinestre() && !Attendere::visibile())
         Attendere::mostra();
-    AttendiSecondi(PausaSecondi);
+    pausa(PausaSecondi);
     return true;
 }
 

@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 // The shared answer to a failed data statement: run it again (a busy archive) or skip it.
 // One counter for the whole process keeps a run of failures from going on for ever.
@@ -32,6 +34,15 @@ bool inAttesa();
 // Sets the process-wide counter; only tests have a reason to.
 void impostaContatore(int valore);
 
+// The wait before a retry. Tests that only count the policy's answers put in one that does not
+// sleep; an empty function puts back the real one (AttendiSecondi).
+using Pausa = std::function<void(double secondi)>;
+void impostaPausa(Pausa pausa);
+
+// Runs just before the program ends on the error limit, so that a window holding work the user
+// typed and has not saved can tell the user first. An empty function removes it.
+void impostaAvvisoPrimaDellaFine(std::function<void()> avviso);
+
 } // namespace PoliticaErrori
 
 // True: run the failing statement again. False: skip it and go on with the next one.
@@ -40,21 +51,36 @@ bool GestisciErrore(int numero, const QString &descrizione);
 // Waits at least that long while the program's queued events run.
 void AttendiSecondi(double secondi);
 
-// Runs the statements of one data procedure under the policy. Each call runs one statement;
-// on failure it asks GestisciErrore and runs it again or skips it, answering whether the
-// statement was done. The procedure can then tell whether anything was skipped, and why.
-class EsecutoreDati {
+// What follows a failed statement: run it again, skip it and go on, or let the failure out to
+// the procedure.
+enum class Seguito { Ripeti, Salta, Propaga };
+
+// The one runner of every data step. Each call runs one statement; on failure the runner's
+// policy, given the failure, how many times the statement has run and whether the procedure has
+// skipped a statement before, says what follows. The call answers whether the statement was
+// done; the runner remembers the last skipped failure.
+template <typename Politica> class EsecutorePassi {
 public:
+    explicit EsecutorePassi(Politica politica)
+        : m_politica(std::move(politica))
+    {
+    }
+
     template <typename Istruzione> bool operator()(Istruzione &&istruzione)
     {
-        for (;;) {
+        for (int volta = 1;; ++volta) {
             try {
                 istruzione();
                 return true;
             } catch (const ErroreDb &e) {
-                if (!GestisciErrore(e.numero(), e.descrizione())) {
+                switch (m_politica(e, volta, m_saltato.has_value())) {
+                case Seguito::Ripeti:
+                    break;
+                case Seguito::Salta:
                     m_saltato = e;
                     return false;
+                case Seguito::Propaga:
+                    throw;
                 }
             }
         }
@@ -65,25 +91,71 @@ public:
     const std::optional<ErroreDb> &ultimoSaltato() const { return m_saltato; }
 
 private:
+    Politica m_politica;
     std::optional<ErroreDb> m_saltato;
+};
+
+namespace PoliticaErrori {
+
+// The shared policy: GestisciErrore decides. A handle left unset by a statement this procedure
+// skipped stays unset however long one waits: with each procedure given its own budget, waiting
+// for it would make every procedure on a missing archive wait out the whole budget.
+struct Condivisa {
+    Seguito operator()(const ErroreDb &e, int, bool giaSaltato) const
+    {
+        if (giaSaltato && e.numero() == NumeroErrore::OggettoNonImpostato)
+            return Seguito::Salta;
+        return GestisciErrore(e.numero(), e.descrizione()) ? Seguito::Ripeti : Seguito::Salta;
+    }
+};
+
+// One data procedure's share of the counter: when the outermost procedure running ends, the
+// counter is set back, so the limits bound the waiting of one procedure (and of whatever runs
+// inside its waits), never the life of the process.
+class Procedura {
+public:
+    Procedura();
+    ~Procedura();
+    Procedura(const Procedura &) = delete;
+    Procedura &operator=(const Procedura &) = delete;
+};
+
+} // namespace PoliticaErrori
+
+// Runs the statements of one data procedure under the shared policy: on failure it asks
+// GestisciErrore and runs the statement again or skips it. The procedure can then tell whether
+// anything was skipped, and why.
+class EsecutoreDati : public EsecutorePassi<PoliticaErrori::Condivisa> {
+public:
+    EsecutoreDati()
+        : EsecutorePassi(PoliticaErrori::Condivisa{})
+    {
+    }
+
+private:
+    PoliticaErrori::Procedura m_procedura;
 };
 
 // The bounded busy retry of the procedures that handle "locked by another user" themselves:
 // shows the busy notice and repeats the statement with no pause beyond the engine's own short
-// wait. Any other failure, and a lock that outlasts the repeats, goes back to the caller.
+// wait. Any other failure, and a lock that outlasts the repeats, goes to `altrimenti`.
 inline constexpr int RipetizioniOccupato = 30;
 void MostraAvvisoOccupato();
 
+template <typename Altrimenti> auto OccupatoLocale(Altrimenti altrimenti)
+{
+    return [altrimenti = std::move(altrimenti)](const ErroreDb &e, int volta, bool) mutable {
+        if (e.numero() == NumeroErrore::RecordBloccato && volta < RipetizioniOccupato) {
+            MostraAvvisoOccupato();
+            return Seguito::Ripeti;
+        }
+        return altrimenti(e);
+    };
+}
+
+// The local busy retry of one statement; any failure it does not wait out is thrown.
 template <typename Istruzione> void RitentaSeOccupato(Istruzione &&istruzione)
 {
-    for (int volta = 1;; ++volta) {
-        try {
-            istruzione();
-            return;
-        } catch (const ErroreDb &e) {
-            if (e.numero() != NumeroErrore::RecordBloccato || volta >= RipetizioniOccupato)
-                throw;
-            MostraAvvisoOccupato();
-        }
-    }
+    EsecutorePassi passi(OccupatoLocale([](const ErroreDb &) { return Seguito::Propaga; }));
+    passi(std::forward<Istruzione>(istruzione));
 }

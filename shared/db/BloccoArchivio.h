@@ -11,7 +11,7 @@ namespace db {
 class BloccoArchivio {
 public:
     enum class Modo { Condiviso, Esclusivo };
-    enum class Esito { Preso, Occupato, NonDisponibile };
+    enum class Esito { Preso, Occupato, NonDisponibile, NonConsentito };
 
     BloccoArchivio() = default;
     ~BloccoArchivio();
@@ -21,7 +21,8 @@ public:
     BloccoArchivio &operator=(const BloccoArchivio &) = delete;
 
     // Tries once, without waiting. NonDisponibile: the sidecar cannot be made or opened (a
-    // read-only folder); the archive is then used without the lock.
+    // read-only folder); the archive is then used without the lock. NonConsentito: an exclusive
+    // lock asked by a process that cannot write the archive.
     Esito prendi(const QString &percorsoArchivio, Modo modo);
     void rilascia();
 

@@ -662,14 +662,21 @@ void verificaDestinazione(const QString &destinazione, bool sovrascrivi)
 
 } // namespace
 
-void compattaArchivio(const QString &sorgente, const QString &destinazione)
+BloccoArchivio bloccoEsclusivo(const QString &percorso)
 {
     BloccoArchivio esclusivo;
-    if (esclusivo.prendi(sorgente, BloccoArchivio::Modo::Esclusivo) !=
-        BloccoArchivio::Esito::Preso) {
-        verificaArchivio(sorgente); // a missing or foreign file says so, not "in use"
-        throw ErroreDb::di(NumeroErrore::ArchivioInUso, sorgente);
-    }
+    const BloccoArchivio::Esito esito = esclusivo.prendi(percorso, BloccoArchivio::Modo::Esclusivo);
+    if (esito == BloccoArchivio::Esito::Preso)
+        return esclusivo;
+    verificaArchivio(percorso); // a missing or foreign file says so, not "in use"
+    if (esito == BloccoArchivio::Esito::NonConsentito)
+        throw ErroreDb::di(NumeroErrore::SolaLettura, percorso);
+    throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
+}
+
+void compattaArchivio(const QString &sorgente, const QString &destinazione)
+{
+    const BloccoArchivio esclusivo = bloccoEsclusivo(sorgente);
     compattaArchivioGiaBloccato(sorgente, destinazione);
 }
 
@@ -688,6 +695,11 @@ void compattaArchivioGiaBloccato(const QString &sorgente, const QString &destina
     }
     c.reset();
     mettiAlPosto(temporaneo, destinazione, false);
+}
+
+void sostituisciConFileCompleto(const QString &completo, const QString &archivio)
+{
+    mettiAlPosto(completo, archivio, true);
 }
 
 void copiaArchivio(const QString &sorgente, const QString &destinazione, bool sovrascrivi)

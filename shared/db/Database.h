@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BloccoArchivio.h"
 #include "Definizioni.h"
 #include "ErroreDb.h"
 #include "Recordset.h"
@@ -84,12 +85,20 @@ private:
     std::shared_ptr<Connessione> m_c;
 };
 
+// Takes the archive exclusively, without waiting: 3024 when it is missing, 3343 when it is not
+// one of ours, 3027 when this process cannot write it, 3196 while anyone holds it.
+BloccoArchivio bloccoEsclusivo(const QString &percorso);
+
 // Compacts an archive into a new file. 3196 while anyone holds the source open; 3204 when the
 // destination exists. The destination appears whole or not at all.
 void compattaArchivio(const QString &sorgente, const QString &destinazione);
 // The same, for a caller that already holds the source's exclusive lock (BloccoArchivio) and
 // keeps it past the compaction, so nobody can write the source in between.
 void compattaArchivioGiaBloccato(const QString &sorgente, const QString &destinazione);
+
+// Renames a complete file over an archive in one step, once its data is on the disk, and makes
+// the rename itself durable. The caller holds the archive's exclusive lock.
+void sostituisciConFileCompleto(const QString &completo, const QString &archivio);
 
 // A consistent copy of an archive that others may be writing, taken through SQLite's backup
 // interface. With sovrascrivi the copy replaces an existing destination, only once complete.

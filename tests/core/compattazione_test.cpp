@@ -10,6 +10,7 @@
 #include "support/NomiCasi.h"
 #include "support/ProcessoDetentore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -52,9 +53,7 @@ protected:
     void SetUp() override
     {
         percorso = dir.percorso(QStringLiteral("Archivi/Cassa.mdb"));
-        lavoro = dir.percorso(QStringLiteral("lavoro"));
         QDir().mkpath(QFileInfo(percorso).path());
-        QDir().mkpath(lavoro);
         creaArchivioDiProva(percorso);
         // Many rows written and deleted leave free pages for the compaction to drop.
         aggiungiMovimentiInSerie(percorso, 3000);
@@ -64,9 +63,15 @@ protected:
     }
     void TearDown() override { ::Compattazione::impostaGuasto({}); }
 
-    QStringList fileDiLavoro() const
+    // What the compaction may leave beside the archive: nothing but the archive and its lock.
+    QStringList residui() const
     {
-        return QDir(lavoro).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList file = QDir(QFileInfo(percorso).path())
+                               .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        file.removeAll(QStringLiteral("Cassa.mdb"));
+        file.removeAll(QStringLiteral("Cassa.ldb"));
+        file.sort();
+        return file;
     }
     int numero(const std::function<void()> &f)
     {
@@ -80,17 +85,16 @@ protected:
 
     CartellaTemporanea dir;
     QString percorso;
-    QString lavoro;
 };
 
 TEST_F(Compattazione, KeepsEveryRowAndShrinksTheFile)
 {
     const QStringList prima = righe(percorso);
     const qint64 dimensione = QFileInfo(percorso).size();
-    CompattaSulPosto(percorso, lavoro);
+    CompattaSulPosto(percorso);
     EXPECT_EQ(righe(percorso), prima);
     EXPECT_LT(QFileInfo(percorso).size(), dimensione);
-    EXPECT_EQ(fileDiLavoro(), QStringList());
+    EXPECT_EQ(residui(), QStringList());
 }
 
 TEST_F(Compattazione, RefusedWhileAnotherProcessHoldsTheArchive)
@@ -98,9 +102,9 @@ TEST_F(Compattazione, RefusedWhileAnotherProcessHoldsTheArchive)
     const QByteArray prima = leggiFile(percorso);
     Detentore altro(percorso);
     ASSERT_TRUE(altro.pronto());
-    EXPECT_EQ(numero([&] { CompattaSulPosto(percorso, lavoro); }), 3196);
+    EXPECT_EQ(numero([&] { CompattaSulPosto(percorso); }), 3196);
     EXPECT_EQ(leggiFile(percorso), prima);
-    EXPECT_EQ(fileDiLavoro(), QStringList());
+    EXPECT_EQ(residui(), QStringList());
 }
 
 TEST_F(Compattazione, ArchiveWrittenSinceTheCompactionIsNotReplaced)
@@ -108,31 +112,28 @@ TEST_F(Compattazione, ArchiveWrittenSinceTheCompactionIsNotReplaced)
     const QByteArray prima = leggiFile(percorso);
     // What a write by another copy between the engine's run and the exchange leaves behind.
     ::Compattazione::impostaGuasto([this](PassoCompattazione passo) {
-        if (passo != PassoCompattazione::SpostaOriginale)
+        if (passo != PassoCompattazione::SostituisciArchivio)
             return;
         QFile archivio(percorso);
         ASSERT_TRUE(archivio.open(QIODevice::ReadWrite));
         ASSERT_TRUE(archivio.setFileTime(QDateTime::currentDateTime().addSecs(5),
                                          QFileDevice::FileModificationTime));
     });
-    EXPECT_EQ(numero([&] { CompattaSulPosto(percorso, lavoro); }), 3196);
+    EXPECT_EQ(numero([&] { CompattaSulPosto(percorso); }), 3196);
     EXPECT_EQ(leggiFile(percorso), prima);
-    EXPECT_EQ(fileDiLavoro(), QStringList());
+    EXPECT_EQ(residui(), QStringList());
 }
 
 TEST_F(Compattazione, NobodyOpensTheArchiveFromTheCompactionToTheExchange)
 {
     std::vector<int> apertureRifiutate;
-    ::Compattazione::impostaGuasto([&](PassoCompattazione passo) {
-        if (passo == PassoCompattazione::EliminaVecchio)
-            return;
+    ::Compattazione::impostaGuasto([&](PassoCompattazione) {
         apertureRifiutate.push_back(numero([&] { db::Database::apri(percorso); }));
     });
-    CompattaSulPosto(percorso, lavoro);
+    CompattaSulPosto(percorso);
     ::Compattazione::impostaGuasto({});
-    // Held exclusively throughout: even in the moment between the two moves, when no file stands
-    // at its path, an open is told the archive is busy (and retries), never that it is missing.
-    EXPECT_EQ(apertureRifiutate, (std::vector<int>{3356, 3356, 3356}));
+    // Held exclusively throughout: an open is told the archive is busy (and retries).
+    EXPECT_EQ(apertureRifiutate, (std::vector<int>{3356, 3356}));
     EXPECT_EQ(db::Database::apri(percorso).verificaIntegrita(), QStringLiteral("ok"));
 }
 
@@ -148,16 +149,10 @@ TEST_P(GuastoAlPasso, LeavesTheArchiveWholeAtItsPath)
         if (passo == guasto)
             throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, QStringLiteral("di prova"));
     });
-    EXPECT_EQ(numero([&] { CompattaSulPosto(percorso, lavoro); }), NumeroErrore::ErroreDiscoORete);
+    EXPECT_EQ(numero([&] { CompattaSulPosto(percorso); }), NumeroErrore::ErroreDiscoORete);
     EXPECT_EQ(righe(percorso), prima);
-    if (guasto == PassoCompattazione::EliminaVecchio) {
-        // The compacted archive stands; the old file that could not go is kept, not lost.
-        EXPECT_EQ(fileDiLavoro(), QStringList{FileVecchio});
-        EXPECT_EQ(leggiFile(lavoro + QLatin1Char('/') + FileVecchio), byte);
-    } else {
-        EXPECT_EQ(leggiFile(percorso), byte);
-        EXPECT_EQ(fileDiLavoro(), QStringList());
-    }
+    EXPECT_EQ(leggiFile(percorso), byte);
+    EXPECT_EQ(residui(), QStringList());
 }
 
 std::string nomePasso(const ::testing::TestParamInfo<PassoCompattazione> &info)
@@ -165,36 +160,46 @@ std::string nomePasso(const ::testing::TestParamInfo<PassoCompattazione> &info)
     switch (info.param) {
     case PassoCompattazione::Compatta:
         return "Compatta";
-    case PassoCompattazione::SpostaOriginale:
-        return "SpostaOriginale";
-    case PassoCompattazione::MettiCompattato:
-        return "MettiCompattato";
-    case PassoCompattazione::EliminaVecchio:
-        return "EliminaVecchio";
+    case PassoCompattazione::SostituisciArchivio:
+        return "SostituisciArchivio";
     }
     return nomeCaso(info.index, {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Passi, GuastoAlPasso,
                          ::testing::Values(PassoCompattazione::Compatta,
-                                           PassoCompattazione::SpostaOriginale,
-                                           PassoCompattazione::MettiCompattato,
-                                           PassoCompattazione::EliminaVecchio),
+                                           PassoCompattazione::SostituisciArchivio),
                          nomePasso);
 
-TEST_F(Compattazione, ExistingWorkFilesAreNeverReplaced)
+// The number of a process that has ended.
+qint64 processoFinito()
 {
-    const QByteArray prima = leggiFile(percorso);
-    for (const QString &nome : {FileVecchio, FileCompatto}) {
-        const QString file = lavoro + QLatin1Char('/') + nome;
-        scriviFile(file, "copia di qualcuno");
-        const int atteso = nome == FileVecchio ? 58 : NumeroErrore::DatabaseEsistente;
-        EXPECT_EQ(numero([&] { CompattaSulPosto(percorso, lavoro); }), atteso);
-        EXPECT_EQ(leggiFile(file), QByteArray("copia di qualcuno"));
-        EXPECT_EQ(leggiFile(percorso), prima);
-        QFile::remove(file);
-    }
-    EXPECT_EQ(fileDiLavoro(), QStringList());
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput().trimmed().toLongLong();
+}
+
+TEST_F(Compattazione, RemovesOnlyTheLeftoversOfItsOwnStoppedRuns)
+{
+    const QString cartella = QFileInfo(percorso).path() + QLatin1Char('/');
+    const QString morto = QString::number(processoFinito());
+    const QString vivo = QString::number(QCoreApplication::applicationPid());
+    const QStringList abbandonati = {QStringLiteral(".Cassa.mdb.compatto-") + morto,
+                                     QStringLiteral(".Cassa.mdb.") + morto +
+                                         QStringLiteral(".tmp")};
+    const QStringList daTenere = {
+        QStringLiteral(".Altro.mdb.compatto-") + morto, // another archive's, not held by us
+        QStringLiteral(".Cassa.mdb.") + vivo + QStringLiteral(".tmp"), // its process runs
+        QStringLiteral("Cassa.mdb.compatto-") + morto,                 // not one of ours
+    };
+    for (const QString &nome : abbandonati + daTenere)
+        scriviFile(cartella + nome, "copia interrotta");
+    CompattaSulPosto(percorso);
+    QStringList attesi = daTenere;
+    attesi.sort();
+    EXPECT_EQ(residui().join(QLatin1Char(' ')).toStdString(),
+              attesi.join(QLatin1Char(' ')).toStdString());
 }
 
 // The user's side: the typed word, the question and the messages.
@@ -275,7 +280,7 @@ TEST_F(OttimizzazioneUtente, BusyArchiveAndOtherFailuresAreTold)
         EXPECT_EQ(messaggi.ultimo.icona, Messaggi::Icona::Nessuna);
     }
     ::Compattazione::impostaGuasto([](PassoCompattazione passo) {
-        if (passo == PassoCompattazione::MettiCompattato)
+        if (passo == PassoCompattazione::SostituisciArchivio)
             throw ErroreDb::di(NumeroErrore::SpazioEsaurito);
     });
     MessaggiScriptati messaggi;

@@ -1,6 +1,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/PausaSostituita.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <QElapsedTimer>
@@ -15,6 +16,8 @@ class Politica : public ::testing::Test {
 protected:
     void SetUp() override { PoliticaErrori::impostaContatore(0); }
     void TearDown() override { PoliticaErrori::impostaContatore(0); }
+
+    PausaSostituita pausa; // the answers are counted here, not timed
 };
 
 TEST_F(Politica, AnswersByNumberAndCounter)
@@ -76,7 +79,7 @@ TEST_F(Politica, TheCallPastTheLimitEndsTheProgram)
     EXPECT_THROW(GestisciErrore(NumeroErrore::FileNonTrovato, {}), ProgrammaTerminato);
 }
 
-TEST_F(Politica, ASkippedOpenLeavesAHandleWhoseUseIsRetriedThenSkipped)
+TEST_F(Politica, ASkippedOpenLeavesAHandleWhoseUseIsSkippedWithoutWaiting)
 {
     CartellaTemporanea dir;
     EsecutoreDati esegui;
@@ -87,12 +90,17 @@ TEST_F(Politica, ASkippedOpenLeavesAHandleWhoseUseIsRetriedThenSkipped)
     EXPECT_EQ(esegui.ultimoSaltato()->numero(), NumeroErrore::FileNonTrovato);
     EXPECT_EQ(PoliticaErrori::contatore(), 0);
 
+    // Waiting cannot set a handle whose open this procedure skipped.
     EXPECT_FALSE(esegui([&] { rs = archivio.apriTabella(QStringLiteral("Variabili")); }));
     EXPECT_EQ(esegui.ultimoSaltato()->numero(), NumeroErrore::OggettoNonImpostato);
-    EXPECT_EQ(PoliticaErrori::contatore(), 100);
     EXPECT_FALSE(esegui([&] { rs.chiudi(); }));
-    EXPECT_EQ(PoliticaErrori::contatore(), 101);
+    EXPECT_EQ(pausa.pause(), 0);
     EXPECT_FALSE(QFileInfo::exists(dir.percorso(QStringLiteral("manca.mdb"))));
+
+    // An unset handle met with nothing skipped before is a busy error as any other.
+    EsecutoreDati altra;
+    EXPECT_FALSE(altra([&] { db::Recordset().chiudi(); }));
+    EXPECT_EQ(pausa.pause(), PoliticaErrori::LimiteTentativi - 1);
 }
 
 TEST_F(Politica, ThePauseLastsAtLeastWhatWasAsked)

@@ -3,6 +3,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/PausaSostituita.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ protected:
         creaArchivioCompleto(PercorsoArchivio);
     }
     void TearDown() override { PoliticaErrori::impostaContatore(0); }
+
+    PausaSostituita pausa; // the retries are counted, not timed
 
     QStringList chiaviMemorizzate()
     {
@@ -82,7 +85,9 @@ TEST_F(Variabili, AMissingArchiveReadsEmptyAndIsNeverCreated)
 {
     PercorsoArchivio = dir.percorso(QStringLiteral("manca.mdb"));
     EXPECT_EQ(LeggiVariabile(Chiavi::F_Contabrio_VNT), QString());
-    EXPECT_GE(PoliticaErrori::contatore(), 100); // the unset archive was retried to the limit
+    // Nothing waited for the archive that is not there.
+    EXPECT_EQ(pausa.pause(), 0);
+    EXPECT_EQ(PoliticaErrori::contatore(), 0);
     ScriviVariabile(Chiavi::F_Contabrio_VNT, QStringLiteral("T"));
     EXPECT_FALSE(LeggiVariabileBooleana(Chiavi::F_Contabrio_VNT));
     EXPECT_FALSE(QFileInfo::exists(PercorsoArchivio));

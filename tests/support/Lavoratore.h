@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Another copy of the program on the same archive: the worker program (tests/support/worker) as
 // a real separate process. Closing its standard input ends the commands that hold the archive.
 class Lavoratore {
@@ -11,14 +13,18 @@ public:
     // Only a safety net for a worker that hangs: the tests wait for lines, never for time.
     static constexpr int AttesaMassimaMs = 60000;
 
-    explicit Lavoratore(const QStringList &argomenti)
-        : Lavoratore(QStringLiteral(ARCHIVE_WORKER_PATH), argomenti)
+    // `nelFiglio` runs in the new process before the worker starts (to become another user).
+    explicit Lavoratore(const QStringList &argomenti, std::function<void()> nelFiglio = {})
+        : Lavoratore(QStringLiteral(ARCHIVE_WORKER_PATH), argomenti, std::move(nelFiglio))
     {
     }
-    Lavoratore(const QString &programma, const QStringList &argomenti)
+    Lavoratore(const QString &programma, const QStringList &argomenti,
+               std::function<void()> nelFiglio = {})
     {
         m_p.setProgram(programma);
         m_p.setArguments(argomenti);
+        if (nelFiglio)
+            m_p.setChildProcessModifier(nelFiglio);
         m_p.start();
     }
     ~Lavoratore()

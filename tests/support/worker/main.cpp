@@ -16,7 +16,13 @@
 //   loghi <archivio> <n> <etichetta>      saves the configuration record with a logo of its own
 //                                          and loads it back, n times, as the configuration
 //                                          window does; prints "salvati <s> errati <e>"
+//   alterna <archivio> <tenuto> <periodo>  holds the write lock for <tenuto> ms out of every
+//                                          <periodo> ms, printing "pronto" at the first hold,
+//                                          until its standard input closes
+//   compatta <archivio>                   prints "inizio", compacts the archive in place,
+//                                          prints "compattato"
 
+#include "archive/Compattazione.h"
 #include "settings/ListaVoci.h"
 #include "archive/RecordConfigurazione.h"
 #include "shared/FunzioniPerVariabili.h"
@@ -34,8 +40,11 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <poll.h>
 #include <sqlite3.h>
 #include <string>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -110,12 +119,28 @@ int tieni(const QString &percorso)
 int esclusivo(const QString &percorso)
 {
     db::BloccoArchivio blocco;
-    if (blocco.prendi(percorso, db::BloccoArchivio::Modo::Esclusivo) !=
-        db::BloccoArchivio::Esito::Preso)
+    switch (blocco.prendi(percorso, db::BloccoArchivio::Modo::Esclusivo)) {
+    case db::BloccoArchivio::Esito::Preso:
+        break;
+    case db::BloccoArchivio::Esito::NonConsentito:
+        scriviRiga(QStringLiteral("non consentito"));
+        return 1;
+    default:
         return fallisci(QStringLiteral("archivio occupato"));
+    }
     scriviRiga(QStringLiteral("pronto"));
     attendiFineIngresso();
     return 0;
+}
+
+// Sleeps up to that long; false once our standard input has closed (the test wants us gone).
+bool dormiSeAperto(int millisecondi)
+{
+    pollfd f{0, POLLIN, 0};
+    if (::poll(&f, 1, millisecondi) <= 0)
+        return true;
+    char c = 0;
+    return ::read(0, &c, 1) > 0;
 }
 
 struct ChiudiSqlite {
@@ -245,6 +270,40 @@ int loghi(const QString &percorso, int quanti, const QString &etichetta)
     return 0;
 }
 
+// Another copy of the program that keeps saving in long transactions: the archive's write lock
+// is taken for `tenuto` ms out of every `periodo` ms.
+int alterna(const QString &percorso, int tenuto, int periodo)
+{
+    sqlite3 *grezza = nullptr;
+    sqlite3_open_v2(QFile::encodeName(percorso).constData(), &grezza, SQLITE_OPEN_READWRITE,
+                    nullptr);
+    std::unique_ptr<sqlite3, ChiudiSqlite> c(grezza);
+    sqlite3_busy_timeout(c.get(), periodo);
+    bool primo = true;
+    for (;;) {
+        if (!eseguiGrezzo(c.get(), "BEGIN IMMEDIATE"))
+            return fallisci(QString::fromUtf8(sqlite3_errmsg(c.get())));
+        if (std::exchange(primo, false))
+            scriviRiga(QStringLiteral("pronto"));
+        const bool aperto = dormiSeAperto(tenuto);
+        eseguiGrezzo(c.get(), "ROLLBACK");
+        if (!aperto || !dormiSeAperto(periodo - tenuto))
+            return 0;
+    }
+}
+
+int compatta(const QString &percorso)
+{
+    scriviRiga(QStringLiteral("inizio"));
+    try {
+        CompattaSulPosto(percorso);
+    } catch (const ErroreDb &e) {
+        return fallisci(QStringLiteral("errore %1").arg(e.numero()));
+    }
+    scriviRiga(QStringLiteral("compattato"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -273,6 +332,10 @@ int main(int argc, char *argv[])
         scriviRiga(QStringLiteral("valore ") + LeggiVariabile(a.at(3)));
         return 0;
     }
+    if (comando == QLatin1String("alterna") && a.size() == 5)
+        return alterna(percorso, a.at(3).toInt(), a.at(4).toInt());
+    if (comando == QLatin1String("compatta") && a.size() == 3)
+        return compatta(percorso);
     if (comando == QLatin1String("cancella") && a.size() == 4) {
         try {
             db::Database archivio = db::Database::apri(percorso);
@@ -310,5 +373,5 @@ int main(int argc, char *argv[])
         return loghi(percorso, a.at(3).toInt(), a.at(4));
     return fallisci(QStringLiteral(
         "uso: archive_worker aggiungi|cancella|lista|tieni|esclusivo|interrotto|scrivi-variabile|"
-        "leggi-variabile|loghi <archivio> ..."));
+        "leggi-variabile|loghi|alterna|compatta <archivio> ..."));
 }
