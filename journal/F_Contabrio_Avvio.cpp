@@ -139,6 +139,7 @@ void F_Contabrio::costruisciComandi()
 
     costruisciVisibilita(*m_barraInferiore);
     costruisciOpzioniStampa(*m_barraInferiore);
+    costruisciStampa(*m_barraInferiore);
 
     // Lower bar, right end.
     m_disconnetti = pulsanteConSuggerimento(
@@ -195,8 +196,6 @@ void F_Contabrio::costruisciOpzioniStampa(QWidget &barra)
     m_diretta =
         opzione(*cornice, QStringLiteral("Diretta"), QStringLiteral("Diretta"), 720, Larghezza);
     m_conAnteprima->setChecked(true);
-    // The pair is restored at load; it shows together with the print button it serves.
-    cornice->hide();
 }
 
 void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
@@ -387,8 +386,7 @@ void F_Contabrio::finestraAttivaCambiata(QWindow *finestra)
 
 void F_Contabrio::Form_Activate()
 {
-    // The print button's tooltip, "Stampa con " and the configured printer, is set here once
-    // the print button is built.
+    impostaSuggerimentoStampa();
     if (!ParametriDaRileggere)
         return;
     leggiParametri();
