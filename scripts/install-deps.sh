@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev libquazip1-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 xdg-user-dirs
-  cups printer-driver-cups-pdf poppler-utils
+  cups printer-driver-cups-pdf poppler-utils ghostscript
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -45,3 +45,5 @@ if ! lpstat -p PDF >/dev/null 2>&1; then
   if [ -z "$ppd" ]; then ppd="$(lpinfo -m 2>/dev/null | awk '/cups-pdf/ {print $1; exit}')"; fi
   $SUDO lpadmin -p PDF -E -v cups-pdf:/ -m "$ppd"
 fi
+# cups-pdf takes PostScript: turned into it through cairo, a PDF keeps its text readable.
+$SUDO lpadmin -p PDF -o pdftops-renderer-default=pdftocairo
