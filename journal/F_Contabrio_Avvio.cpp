@@ -139,7 +139,6 @@ void F_Contabrio::costruisciComandi()
 
     costruisciVisibilita(*m_barraInferiore);
     costruisciOpzioniStampa(*m_barraInferiore);
-    costruisciStampa(*m_barraInferiore);
 
     // Lower bar, right end.
     m_disconnetti = pulsanteConSuggerimento(
@@ -150,6 +149,7 @@ void F_Contabrio::costruisciComandi()
                                 QStringLiteral("FINE SESSIONE"), inTwip(13800, 60, 1395, 600));
 
     costruisciCorniceGrafico(*centralWidget());
+    costruisciStampa(*m_barraInferiore);
 
     connect(m_pParametri, &QPushButton::clicked, this, &F_Contabrio::PParametri_Click);
     connect(m_pConfigurazione, &QPushButton::clicked, this, &F_Contabrio::PConfigurazione_Click);
