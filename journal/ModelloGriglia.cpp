@@ -132,14 +132,7 @@ std::optional<ModelloGriglia::Blocco> ModelloGriglia::leggiBlocco(int numero,
             if (trovata == posizione.end())
                 continue;
             Riga &r = b.righe[trovata->second];
-            r.data = TestoDataGriglia(rs.campo(QStringLiteral("Data")));
-            r.descrizione = rs.campo(QStringLiteral("Descrizione")).toString();
-            r.tipo = rs.campo(QStringLiteral("Tipo")).toString();
-            r.soggetto = rs.campo(QStringLiteral("Soggetto")).toString();
-            r.tipologiaConto = rs.campo(QStringLiteral("TipologiaConto")).toString();
-            r.dataCompetenza = TestoDataGriglia(rs.campo(QStringLiteral("DataCompetenza")));
-            r.dare = TestoImportoGriglia(rs.campo(QStringLiteral("Dare")));
-            r.avere = TestoImportoGriglia(rs.campo(QStringLiteral("Avere")));
+            static_cast<TestiMovimento &>(r) = TestiDiRiga(rs);
             r.nascosto = rs.campo(QStringLiteral("Nascosto")).toBool();
             r.letta = true;
         }

@@ -215,15 +215,7 @@ std::vector<RigaReport> ReportGiornale::righeDi(int pagina, db::Database *aperto
             const auto dove = posizione.find(qint32(rs.campo(QStringLiteral("Indice")).toInt()));
             if (dove == posizione.end())
                 continue;
-            RigaReport &r = righe[dove->second];
-            r.data = TestoDataGriglia(rs.campo(QStringLiteral("Data")));
-            r.descrizione = rs.campo(QStringLiteral("Descrizione")).toString();
-            r.tipo = rs.campo(QStringLiteral("Tipo")).toString();
-            r.soggetto = rs.campo(QStringLiteral("Soggetto")).toString();
-            r.tipologiaConto = rs.campo(QStringLiteral("TipologiaConto")).toString();
-            r.dataCompetenza = TestoDataGriglia(rs.campo(QStringLiteral("DataCompetenza")));
-            r.dare = TestoImportoGriglia(rs.campo(QStringLiteral("Dare")));
-            r.avere = TestoImportoGriglia(rs.campo(QStringLiteral("Avere")));
+            righe[dove->second] = TestiDiRiga(rs);
         }
     });
     esegui([&] {

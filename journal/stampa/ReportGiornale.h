@@ -3,6 +3,8 @@
 #include "Impaginazione.h"
 #include "RichiestaReport.h"
 
+#include "journal/FormatiGriglia.h"
+
 #include "shared/StampaPagine.h"
 
 #include <QDate>
@@ -17,9 +19,7 @@
 #include "shared/db/Database.h"
 
 // One movement as the print shows it, in the grid's formats.
-struct RigaReport {
-    QString data, descrizione, tipo, soggetto, tipologiaConto, dataCompetenza, dare, avere;
-};
+using RigaReport = TestiMovimento;
 
 // What the template reads from the archive's configuration record: the column captions the
 // journal wrote before the print, the company header and the logo with their switches.
