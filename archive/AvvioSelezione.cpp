@@ -153,9 +153,6 @@ void AvvioSelezione::costruisciParteSuperiore()
     m_aggiornamentoOnLine = pulsante(*m_picture1, QStringLiteral("AggiornamentoOnLine"),
                                      QStringLiteral("Aggiornamenti"), inTwip(5985, 3240, 1335, 375),
                                      QStringLiteral("SCARICA AGGIORNAMENTI ON LINE"));
-    // The update request and the about box come later; their buttons stand inert meanwhile.
-    m_mostraInfo->setEnabled(false);
-    m_aggiornamentoOnLine->setEnabled(false);
 
     m_timerRefresh = new QTimer(this);
     m_timerRefresh->setObjectName(QStringLiteral("TimerRefresh"));
@@ -210,7 +207,6 @@ void AvvioSelezione::costruisciPannello()
                  inTwip(60, 795, 1500, 375), QStringLiteral("APRI LA CARTELLA DI BACKUP"));
     m_backup = pulsante(*backup, QStringLiteral("Backup"), QStringLiteral("Backup"),
                         inTwip(1620, 795, 1500, 375), QStringLiteral("BACKUP DELL'ARCHIVIO"));
-    m_backup->setEnabled(false); // the backup on request comes later
     m_selezionaPercorsoBackup =
         pulsante(*backup, QStringLiteral("SelezionaPercorsoBackup"), QStringLiteral("Sfoglia"),
                  inTwip(3180, 795, 1500, 375), QStringLiteral("SELEZIONA LA CARTELLA DI BACKUP"));
@@ -232,6 +228,9 @@ void AvvioSelezione::collega()
     connect(m_ok, &QPushButton::clicked, this, &AvvioSelezione::OK_Click);
     connect(m_annulla, &QPushButton::clicked, this, &AvvioSelezione::annulla_Click);
     connect(m_impostazioni, &QPushButton::clicked, this, &AvvioSelezione::Impostazioni_Click);
+    connect(m_mostraInfo, &QPushButton::clicked, this, &AvvioSelezione::MostraInfo_Click);
+    connect(m_aggiornamentoOnLine, &QPushButton::clicked, this,
+            &AvvioSelezione::AggiornamentoOnLine_Click);
     connect(m_apriCartellaArchivi, &QPushButton::clicked, this,
             &AvvioSelezione::ApriCartellaArchivi_Click);
     connect(m_reImpostaPercorso, &QPushButton::clicked, this,

@@ -20,7 +20,8 @@ class QWindow;
 // Its code is split by job: AvvioSelezione.cpp builds the window; AvvioSelezione_Avvio.cpp holds
 // the load, the activation and the carry-overs from an older installation;
 // AvvioSelezione_Scelta.cpp the folder, the list and OK; AvvioSelezione_Gestione.cpp the new
-// archive, the compaction and the backup settings.
+// archive, the compaction and the backup settings; AvvioSelezione_Info.cpp the update request
+// and the about box.
 class AvvioSelezione final : public QWidget {
     Q_OBJECT
 
@@ -54,6 +55,8 @@ public:
     void SelezionaPercorsoBackup_Click();
     void ApriCartellaBakcup_Click();
     void Backup_Click();
+    void AggiornamentoOnLine_Click();
+    void MostraInfo_Click();
 
     // The journal opened by OK, while it is open.
     F_Contabrio *giornale() const { return F_Contabrio::caricata(); }

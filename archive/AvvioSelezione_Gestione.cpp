@@ -230,5 +230,5 @@ void AvvioSelezione::ApriCartellaBakcup_Click()
 void AvvioSelezione::Backup_Click()
 {
     AggiornaDBPath_e_Variabili();
-    F_Configurazioni::istanza().Backup_Click();
+    F_Configurazioni::BackupArchivio();
 }

@@ -58,6 +58,13 @@ bool EventiControllo::eventFilter(QObject *oggetto, QEvent *evento)
         if (keyPress)
             return keyPress(static_cast<QKeyEvent &>(*evento));
         break;
+    case QEvent::KeyRelease:
+        if (keyRelease) {
+            oggetto->event(evento);
+            keyRelease(static_cast<QKeyEvent &>(*evento));
+            return true;
+        }
+        break;
     default:
         break;
     }

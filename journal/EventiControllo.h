@@ -25,6 +25,8 @@ public:
     std::function<void()> dblClick;
     // True when the handler consumed the key, so the control never sees it.
     std::function<bool(QKeyEvent &)> keyPress;
+    // A key released over the control, after the control has taken it.
+    std::function<void(QKeyEvent &)> keyRelease;
     // A mouse button released over the control, or after a press on it: runs once the control
     // has taken the release, so a check box or an option already shows its new value. A change
     // made with the keyboard never runs it.

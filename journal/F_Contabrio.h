@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/CompletamentoDescrizione.h"
 #include "journal/ModelloGriglia.h"
 #include "journal/Movimento.h"
 #include "journal/StatoFiltro.h"
@@ -219,7 +220,6 @@ private:
     void ripristinaOpzioni();
     void Form_Activate();
     void leggiParametri();
-    void finestraAttivaCambiata(QWindow *finestra);
     void ConfiguraCampi_Click();
     void impostaVisibilita(Visibilita v);
     void Fine_Click();
@@ -309,13 +309,8 @@ private:
     bool m_caricata = false;
     // Access to the archive was granted during this load.
     bool m_accessoConcesso = false;
-    // The window has had its first activation; another window of the program has been active
-    // since its last one.
-    bool m_attivata = false;
-    bool m_altraFinestraAttiva = false;
-
     ModelloGriglia::NomiCampi m_nomiCampi;
-    // Set by the visibility options and the multi-selection switch, which come later.
+    // Follow the visibility options and the multi-selection switch.
     Visibilita m_visibilita = Visibilita::Visibili;
     bool m_selezioneMultipla = false;
     bool m_indiciAssicurati = false;
@@ -329,6 +324,44 @@ private:
     // The retry policy lets queued events run while a save waits, so a second click or Enter
     // could otherwise start a second save of the same row.
     bool m_salvataggioInCorso = false;
+
+    // The description's type-ahead and proposals (F_Contabrio_Descrizione.cpp).
+    void collegaDescrizione();
+    void Descrizione_GotFocus();
+    void Descrizione_LostFocus();
+    bool Descrizione_KeyDown(const QKeyEvent &tasto);
+    void Descrizione_KeyUp(const QKeyEvent &tasto);
+    void CaricaCampiDaDescrizione();
+    CompletamentoDescrizione m_completamento;
+
+    // Hidden and visible movements (F_Contabrio_Visibilita.cpp).
+    void costruisciNascondiVisualizza(QWidget &barra);
+    void Visibilita_MouseUp(Visibilita v);
+    void NascondiMovimenti_Click();
+    void VisualizzaMovimenti_Click();
+    void impostaNascosto(bool nascosto);
+    // A write the retry policy skipped: the engine's own words, and nothing reported as done.
+    void segnalaNonEseguito(const std::optional<ErroreDb> &errore);
+    // Whether the loaded movement is still in the archive, with its key. When it is not, the
+    // user reads `testoAssente`; when it could not be read, the engine's words.
+    bool caricatoPresente(const QString &testoAssente, qint32 &chiave, bool &letto);
+    QPushButton *m_nascondiMovimenti = nullptr;
+    QPushButton *m_visualizzaMovimenti = nullptr;
+    QLineEdit *m_selMultiAtt = nullptr;
+
+    // Multi-selection and deletion (F_Contabrio_Selezione.cpp).
+    void costruisciSelezioneMultipla(QWidget &barra);
+    void SelezioneMultipla_Click();
+    void Command22_Click();
+    void Command23_Click();
+    void Command17_Click();
+    // A check box drawn as a push button: pressed is ticked.
+    QPushButton *m_selezioneMultiplaCasella = nullptr;
+    QPushButton *m_command22 = nullptr;
+    QPushButton *m_command23 = nullptr;
+    QPushButton *m_command17 = nullptr;
+    // The multi-selection switch runs its own refresh, which must not switch it off again.
+    bool m_cambioSelezioneMultipla = false;
 
     // A save or a refresh is under way, or some data step of the program is letting events run
     // while it waits: the handler that waits may be this window's.

@@ -1,5 +1,7 @@
 #include "F_Contabrio.h"
 
+#include "settings/F_Parametri.h"
+
 #include "shared/RitornoAvvio.h"
 
 #include "journal/ControllaVersione.h"
@@ -13,6 +15,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/TerminaProgramma.h"
 #include "shared/db/Database.h"
+#include "shared/ui/Attivazione.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
 
@@ -111,17 +114,6 @@ void impostaEtichetta(QLabel &etichetta, const QString &testo)
     etichetta.setAccessibleName(testo.isEmpty() ? etichetta.objectName() : testo);
 }
 
-// The message service's boxes belong to the window that shows them: returning from one is no
-// return from another window.
-bool finestraDiMessaggio(const QWindow &finestra)
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->windowHandle() == &finestra)
-            return qobject_cast<QMessageBox *>(w) || qobject_cast<QInputDialog *>(w);
-    }
-    return false;
-}
-
 } // namespace
 
 // Building ------------------------------------------------------------------------------------
@@ -132,12 +124,13 @@ void F_Contabrio::costruisciComandi()
     m_pParametri = pulsanteConSuggerimento(
         *m_areaFiltri, QStringLiteral("PParametri"), QStringLiteral("Parametri"),
         QStringLiteral("PARAMETRI DI FUNZIONAMENTO"), inTwip(11940, 930, 1650, 600));
-    m_pParametri->setEnabled(false); // its window, the captions and sources, comes later
     m_pConfigurazione = pulsanteConSuggerimento(
         *m_areaFiltri, QStringLiteral("PConfigurazione"), QStringLiteral("Config."),
         QStringLiteral("CONFIGURAZIONE AZIENDA E PARAMETRI STAMPA"), inTwip(13650, 930, 1650, 600));
 
     costruisciVisibilita(*m_barraInferiore);
+    costruisciNascondiVisualizza(*m_barraInferiore);
+    costruisciSelezioneMultipla(*m_barraInferiore);
     costruisciOpzioniStampa(*m_barraInferiore);
 
     // Lower bar, right end.
@@ -171,8 +164,8 @@ void F_Contabrio::costruisciVisibilita(QWidget &barra)
         opzione(*cornice, QStringLiteral("Nascosto"), QStringLiteral(" Nascosti"), 690, Larghezza);
     m_tutti = opzione(*cornice, QStringLiteral("Tutti"), QStringLiteral(" Tutti"), 990, Larghezza);
     m_visibile->setChecked(true);
-    // The next refresh filters by the option shown, however it was changed. Storing the choice
-    // and refreshing at once belong to the mouse handlers of the hide and show buttons' code.
+    // The next refresh filters by the option shown, however it was changed; only a mouse
+    // choice stores it and refreshes at once (F_Contabrio_Visibilita.cpp).
     const auto segui = [this](QRadioButton *o, Visibilita v) {
         connect(o, &QRadioButton::toggled, this, [this, v](bool scelta) {
             if (scelta)
@@ -307,7 +300,10 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
     // The export's progress bar starts empty when the export is built.
 
     m_caricata = true;
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &F_Contabrio::finestraAttivaCambiata);
+    new Attivazione(*this, [this] {
+        if (m_caricata)
+            Form_Activate();
+    });
     return EsitoCaricamento::Caricata;
 }
 
@@ -364,25 +360,6 @@ void F_Contabrio::ripristinaOpzioni()
 }
 
 // Activation ---------------------------------------------------------------------------------
-
-void F_Contabrio::finestraAttivaCambiata(QWindow *finestra)
-{
-    // No window of the program (another application is in front), or this window's own lists
-    // and tooltips.
-    if (!m_caricata || !finestra || finestra->type() == Qt::Popup ||
-        finestra->type() == Qt::ToolTip)
-        return;
-    if (finestra != windowHandle()) {
-        if (!finestraDiMessaggio(*finestra))
-            m_altraFinestraAttiva = true;
-        return;
-    }
-    if (m_attivata && !m_altraFinestraAttiva)
-        return;
-    m_attivata = true;
-    m_altraFinestraAttiva = false;
-    Form_Activate();
-}
 
 void F_Contabrio::Form_Activate()
 {
@@ -491,7 +468,7 @@ void F_Contabrio::PConfigurazione_Click()
 
 void F_Contabrio::PParametri_Click()
 {
-    // Opens the field-captions window, modeless, once that window is built.
+    F_Parametri::mostra();
 }
 
 void F_Contabrio::closeEvent(QCloseEvent *evento)

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -114,6 +115,10 @@ void F_Contabrio::costruisciOrdinamento(QWidget &barra)
 
 void F_Contabrio::Aggiorna_Click()
 {
+    // Every refresh but the multi-selection switch's own leaves multi-selection; the switch
+    // then refreshes once itself.
+    if (!m_cambioSelezioneMultipla && m_selezioneMultiplaCasella->isChecked())
+        m_selezioneMultiplaCasella->setChecked(false);
     if (m_aggiornamentoInCorso) {
         m_aggiornamentoRichiesto = true;
         return;

@@ -70,9 +70,7 @@ void F_Contabrio::collegaRigaInserimento()
     competenza.dblClick = [this] { DataCompetenza_DblClick(); };
     competenza.keyPress = [this](const QKeyEvent &t) { return DataCompetenza_KeyPress(t); };
 
-    EventiControllo::di(*m_descrizione).keyPress = [this](const QKeyEvent &t) {
-        return Descrizione_KeyPress(t);
-    };
+    collegaDescrizione();
     EventiControllo::di(*m_tipo).keyPress = [this](const QKeyEvent &t) { return Tipo_KeyPress(t); };
     EventiControllo::di(*m_soggetto).keyPress = [this](const QKeyEvent &t) {
         return Soggetto_KeyPress(t);
@@ -195,8 +193,8 @@ void F_Contabrio::Timer1_Timer()
 
 void F_Contabrio::Command3_Click()
 {
-    // Leaving multi-selection comes with the multi-selection switch. The grid row that was
-    // loaded no longer stands for the entry row.
+    m_selezioneMultiplaCasella->setChecked(false);
+    // The grid row that was loaded no longer stands for the entry row.
     m_modello->togliEvidenziazione();
     PulisciCampi();
     CaricaCombo_Click();
@@ -261,6 +259,10 @@ bool F_Contabrio::Descrizione_KeyPress(const QKeyEvent &tasto)
     if (!invio(tasto))
         return false;
     m_tipo->setFocus();
+    if (SuggerimentiAttivi) {
+        CaricaCampiDaDescrizione();
+        m_tipo->lineEdit()->selectAll();
+    }
     return true;
 }
 

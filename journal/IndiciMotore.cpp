@@ -12,12 +12,13 @@ struct Indice {
     const char *colonne;
 };
 
-constexpr std::array<Indice, 5> Indici{{
+constexpr std::array<Indice, 6> Indici{{
     {"auto|TabellaMovimenti|Data", "Data"},
     {"auto|TabellaMovimenti|NascostoData", "Nascosto, Data"},
     {"auto|TabellaMovimenti|Tipo", "Tipo"},
     {"auto|TabellaMovimenti|Soggetto", "Soggetto"},
     {"auto|TabellaMovimenti|TipologiaConto", "TipologiaConto"},
+    {"auto|TabellaMovimenti|Descrizione", "Descrizione"},
 }};
 
 int indiciPresenti(db::Database &archivio)

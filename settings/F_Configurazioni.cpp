@@ -44,7 +44,7 @@ F_Configurazioni::RicaricaGiornale &ricaricaInstallata()
     return ricarica;
 }
 
-void ricaricaGiornale()
+void ricaricaGiornalePredefinita()
 {
     F_Contabrio::scarica();
     F_Contabrio::mostra();
@@ -193,15 +193,20 @@ void F_Configurazioni::Command1_Click()
     StampanteDisponibile = CercaStampanteConfigurata();
     // The journal loaded afresh skips the access check once, for this very archive.
     SegnaAccessoVerificato();
-    const auto &installata = ricaricaInstallata();
-    if (installata)
-        installata();
-    else
-        ricaricaGiornale();
+    ricaricaGiornale();
     // Unloaded at once, so that the next use loads it afresh; destroyed once this click is over.
     hide();
     finestraCaricata() = nullptr;
     deleteLater();
+}
+
+void F_Configurazioni::ricaricaGiornale()
+{
+    const auto &installata = ricaricaInstallata();
+    if (installata)
+        installata();
+    else
+        ricaricaGiornalePredefinita();
 }
 
 void F_Configurazioni::Command2_Click()
@@ -211,11 +216,6 @@ void F_Configurazioni::Command2_Click()
         F_CreazioneDB::istanza().CreaDB_Click();
     }
     m_statoCreazione->setText(QStringLiteral("CREAZIONE COMPLETATA CON SUCCESSO"));
-}
-
-void F_Configurazioni::Backup_Click()
-{
-    // The manual backup arrives with the window's backup panel.
 }
 
 // The folder chosen goes into the box only; "Salva Configurazione" stores it.

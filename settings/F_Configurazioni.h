@@ -60,7 +60,10 @@ public:
     // user to create the archive: the action is about to do just that.
     // Answers whether the archive came out with every column.
     static bool CreaArchivio();
-    // The manual backup of the archive.
+    // The manual backup of the archive (F_Configurazioni_Backup.cpp): the question and the
+    // working copy come first, then the window is loaded hidden when it is not, and the backup
+    // goes into the folder of its box.
+    static void BackupArchivio();
     void Backup_Click();
     void Command5_Click();
     // "Salva Configurazione": writes the configuration record from the controls, then confirms
@@ -107,8 +110,23 @@ private:
     void preparaPercorsoArchivio();
     void collegaGestori();
 
+    // The computer data panel (F_Configurazioni_DatiComputer.cpp).
+    void MostraNome_MouseUp();
+    void MostraIpPrivato_MouseUp();
+    void MostraIpPubblico_MouseUp();
+    void MostraDati_Click();
+
     // Close (F_Configurazioni.cpp).
     void Command1_Click();
+    // Runs the installed RicaricaGiornale, or the default one.
+    static void ricaricaGiornale();
+
+    // The backup list and the restore (F_Configurazioni_Backup.cpp).
+    void collegaBackup();
+    void Command9_Click();
+    void List1_Click();
+    void DataBackup_Change();
+    void RipristinaDb_Click();
 
     // The logo (F_Configurazioni_Logo.cpp).
     void Command8_Click();
@@ -147,6 +165,7 @@ private:
     QCheckBox *m_mostraNome = nullptr;
     QCheckBox *m_mostraIpPrivato = nullptr;
     QCheckBox *m_mostraIpPubblico = nullptr;
+    QPushButton *m_mostraDati = nullptr;
 
     QPlainTextEdit *m_backupNew = nullptr;
     QPlainTextEdit *m_text2 = nullptr;

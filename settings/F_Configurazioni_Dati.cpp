@@ -113,6 +113,13 @@ void F_Configurazioni::collegaGestori()
     });
 
     limitaLunghezza(*m_percorsoBackup, LunghezzaMassima(QStringLiteral("PercorsoBackup")));
+    collegaBackup();
+
+    // The computer data switches are stored when released with the mouse.
+    new DopoRilascioMouse(*m_mostraNome, [this] { MostraNome_MouseUp(); });
+    new DopoRilascioMouse(*m_mostraIpPrivato, [this] { MostraIpPrivato_MouseUp(); });
+    new DopoRilascioMouse(*m_mostraIpPubblico, [this] { MostraIpPubblico_MouseUp(); });
+    connect(m_mostraDati, &QPushButton::clicked, this, &F_Configurazioni::MostraDati_Click);
 }
 
 void F_Configurazioni::caricastampanti()

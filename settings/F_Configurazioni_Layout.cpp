@@ -205,10 +205,6 @@ void F_Configurazioni::costruisciRipristino()
                               QStringLiteral("Ripristina Backup"), inTwip(3240, 1620, 2385, 600));
     m_ripristinaDb->setEnabled(false);
     impostaSfondo(*m_ripristinaDb, coloreBgr(RosaRipristino));
-    // The backup on request and the list of backups come later; their buttons stand inert
-    // meanwhile, rather than answer a click with nothing.
-    m_backup->setEnabled(false);
-    m_command9->setEnabled(false);
 }
 
 void F_Configurazioni::costruisciPannelliNascosti()
@@ -262,6 +258,8 @@ void F_Configurazioni::costruisciDatiComputer()
         bianco.setColor(QPalette::WindowText, coloreBgr(Bianco));
         e->setPalette(bianco);
         QLabel *valore = etichetta(p, risultato, QString(), inTwip(1440, alto + 30, 3600, 300));
+        // A downloaded page fills one of these: its text is shown as it is, never as markup.
+        valore->setTextFormat(Qt::PlainText);
         valore->setFrameShape(QFrame::Box);
         valore->setAlignment(Qt::AlignCenter);
         valore->setAutoFillBackground(true);
@@ -276,8 +274,8 @@ void F_Configurazioni::costruisciDatiComputer()
                              QStringLiteral("lblprivato"));
     m_mostraIpPubblico = riga(1140, QStringLiteral("MostraIpPubblico"),
                               QStringLiteral("IP Pubblico:"), QStringLiteral("lblpubblico"));
-    pulsante(p, QStringLiteral("MostraDati"), QStringLiteral("Mostra Dati Computer"),
-             inTwip(120, 1560, 5520, 360));
+    m_mostraDati = pulsante(p, QStringLiteral("MostraDati"), QStringLiteral("Mostra Dati Computer"),
+                            inTwip(120, 1560, 5520, 360));
 }
 
 void F_Configurazioni::costruisciCreazione()

@@ -69,53 +69,70 @@ bool ArchivioInRete(const QString &percorso)
     return percorso.startsWith(QLatin1String("\\\\")) || fileSystemDiRete(percorso);
 }
 
-void EseguiBackup()
+CopiaDiLavoro::CopiaDiLavoro(const QString &archivio)
 {
-    const QString nomeArchivio =
-        NomeFileArchivio.isEmpty() ? QFileInfo(PercorsoArchivio).fileName() : NomeFileArchivio;
-    const QString nome = NomeFileBackup(QDate::currentDate(), nomeArchivio);
     const QString cartellaLavoro = CartellaLavoro();
     if (cartellaLavoro.isEmpty())
-        return;
+        throw ErroreDb::di(NumeroErrore::PercorsoNonValido);
     // One working copy per process: two copies of the program backing up at once never mix
     // their archives.
-    const QString copia =
+    m_percorso =
         cartellaLavoro + QStringLiteral("/copia-%1.mdb").arg(QCoreApplication::applicationPid());
-    struct Rimuovi {
-        QString file;
-        ~Rimuovi()
-        {
-            QFile::remove(file);
-            QFile::remove(db::BloccoArchivio::percorsoSidecar(file)); // private to this process
-        }
-    } rimuoviCopia{copia};
     try {
-        db::copiaArchivio(PercorsoArchivio, copia, true);
+        db::copiaArchivio(archivio, m_percorso, true);
     } catch (const ErroreDb &) {
-        return; // an older working copy is never turned into a backup
+        QFile::remove(m_percorso); // an older working copy is never turned into a backup
+        throw;
     }
+}
 
-    QString cartella = CartellaBackup.isEmpty() ? QString() : PercorsoLocale(CartellaBackup);
-    if (cartella.isEmpty())
-        return;
+CopiaDiLavoro::~CopiaDiLavoro()
+{
+    QFile::remove(m_percorso);
+    QFile::remove(db::BloccoArchivio::percorsoSidecar(m_percorso)); // private to this process
+}
+
+QString CompattaInBackup(const CopiaDiLavoro &copia, const QString &cartellaIndicata,
+                         const QString &nome)
+{
+    QString cartella = cartellaIndicata.isEmpty() ? QString() : PercorsoLocale(cartellaIndicata);
     while (cartella.size() > 1 && cartella.endsWith(QLatin1Char('/')))
         cartella.chop(1);
+    if (cartella.isEmpty())
+        throw ErroreDb::di(NumeroErrore::PercorsoNonValido);
     QDir().mkdir(cartella); // only the last level, as it always was; an existing one stays
+    if (!QFileInfo(cartella).isDir())
+        throw ErroreDb::di(NumeroErrore::PercorsoNonValido, cartella);
     const QString destinazione = cartella + QLatin1Char('/') + nome;
     const QString temporaneo =
         cartella + QStringLiteral("/.") + nome +
         QStringLiteral(".%1.parziale").arg(QCoreApplication::applicationPid());
     QFile::remove(temporaneo);
     try {
-        compatta(copia, temporaneo);
+        compatta(copia.percorso(), temporaneo);
     } catch (const ErroreDb &) {
         QFile::remove(temporaneo);
-        return;
+        throw;
     }
     // Only a complete copy replaces the backup made earlier the same day.
     if (std::rename(QFile::encodeName(temporaneo).constData(),
-                    QFile::encodeName(destinazione).constData()) != 0)
+                    QFile::encodeName(destinazione).constData()) != 0) {
         QFile::remove(temporaneo);
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, destinazione);
+    }
+    return destinazione;
+}
+
+void EseguiBackup()
+{
+    const QString nomeArchivio =
+        NomeFileArchivio.isEmpty() ? QFileInfo(PercorsoArchivio).fileName() : NomeFileArchivio;
+    try {
+        const CopiaDiLavoro copia(PercorsoArchivio);
+        CompattaInBackup(copia, CartellaBackup, NomeFileBackup(QDate::currentDate(), nomeArchivio));
+    } catch (const ErroreDb &) {
+        // Shows nothing: the earlier backup of the day stays as it was.
+    }
 }
 
 void EseguiBackupAutomatico()

@@ -17,6 +17,32 @@ QString NomeFileBackup(const QDate &giorno, const QString &nomeFileArchivio);
 // backup only once complete. A failure leaves the earlier backup as it was. Shows nothing.
 void EseguiBackup();
 
+// The two halves of that backup, for the backup on request, which asks and reads its folder in
+// between.
+//
+// The working copy: a consistent snapshot of a live archive in the program's work folder, taken
+// under the archive's shared lock through the engine's copy, never a file copy that another copy
+// of the program may be writing under. Removed with the object. Throws ErroreDb when it cannot
+// be made.
+class CopiaDiLavoro {
+public:
+    explicit CopiaDiLavoro(const QString &archivio);
+    ~CopiaDiLavoro();
+    CopiaDiLavoro(const CopiaDiLavoro &) = delete;
+    CopiaDiLavoro &operator=(const CopiaDiLavoro &) = delete;
+
+    const QString &percorso() const { return m_percorso; }
+
+private:
+    QString m_percorso;
+};
+
+// Compacts the working copy into `nome` in `cartella` (a Windows or native folder text, with or
+// without its trailing separator; only its last level is created): into a temporary name first,
+// renamed over an earlier file of that name only once complete. Answers the backup's path;
+// throws ErroreDb with the reason when no new backup stands there.
+QString CompattaInBackup(const CopiaDiLavoro &copia, const QString &cartella, const QString &nome);
+
 // At start: EseguiBackup when the configuration asks for it (`SalvataggioAutomatico` = 1) and
 // the archive is not on a network share.
 void EseguiBackupAutomatico();

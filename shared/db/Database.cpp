@@ -498,6 +498,15 @@ int Database::esegui(const QString &sql, const QVariantList &valori)
     return cambiate;
 }
 
+void Database::eseguiTutte(const std::vector<Comando> &comandi)
+{
+    sqlite3 *h = connessione().handle();
+    TransazioneScrittura t(h);
+    for (const Comando &c : comandi)
+        eseguiSql(h, c.sql, c.valori);
+    t.conferma();
+}
+
 void Database::creaTabella(const QString &nome, const DefinizioneCampo &primoCampo)
 {
     Connessione &c = connessione();

@@ -53,6 +53,12 @@ public:
 
     // Runs one INSERT, UPDATE or DELETE in its own write transaction; answers the rows changed.
     int esegui(const QString &sql, const QVariantList &valori = {});
+    // Runs several statements in one write transaction: all of them take effect, or none.
+    struct Comando {
+        QString sql;
+        QVariantList valori;
+    };
+    void eseguiTutte(const std::vector<Comando> &comandi);
 
     // Data definition. Each call is one step that fails on its own:
     // 3010 table exists, 3191 field exists, 3284 index exists, 3283 primary key exists,

@@ -7,6 +7,7 @@
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/MessaggiScriptati.h"
+#include "support/ProcessoDetentore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,38 +19,13 @@
 
 namespace {
 
-constexpr int AttesaMassimaMs = 30000;
-
 // Another process holding the archive open, until it is released.
-class Detentore {
+class Detentore : public ProcessoDetentore {
 public:
     explicit Detentore(const QString &percorso)
+        : ProcessoDetentore(QStringLiteral(ARCHIVE_WORKER_PATH), percorso)
     {
-        m_p.setProgram(QStringLiteral(ARCHIVE_WORKER_PATH));
-        m_p.setArguments({QStringLiteral("tieni"), percorso});
-        m_p.start();
     }
-    ~Detentore()
-    {
-        m_p.closeWriteChannel();
-        if (!m_p.waitForFinished(AttesaMassimaMs))
-            m_p.kill();
-        m_p.waitForFinished(AttesaMassimaMs);
-    }
-    Detentore(const Detentore &) = delete;
-    Detentore &operator=(const Detentore &) = delete;
-
-    bool pronto()
-    {
-        while (!m_p.canReadLine()) {
-            if (!m_p.waitForReadyRead(AttesaMassimaMs))
-                return false;
-        }
-        return QString::fromUtf8(m_p.readLine()).trimmed() == QLatin1String("pronto");
-    }
-
-private:
-    QProcess m_p;
 };
 
 QStringList righe(const QString &percorso)

@@ -1,5 +1,6 @@
 // Several copies of the program on one archive, each a real process (tests/support/worker).
 
+#include "journal/MovimentiMarcati.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -7,6 +8,7 @@
 #include "shared/db/ErroreDb.h"
 #include "support/ArchivioTemporaneo.h"
 
+#include "settings/ListaVoci.h"
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
@@ -157,6 +160,78 @@ TEST_F(Concorrenza, WritersAtOnceLoseNoMovement)
                                               "TabellaMovimenti"))
                   .toInt(),
               Scrittori * PerScrittore);
+}
+
+// Movements marked in one copy, one of them deleted by another copy before the marks are acted
+// on: the deleted one is passed over, every other marked one is written, nothing else changes.
+TEST_F(Concorrenza, AMarkedMovementAnotherCopyDeletedIsPassedOver)
+{
+    std::vector<qint32> marcati;
+    std::vector<std::string> prima;
+    {
+        Database archivio = Database::apri(percorso);
+        for (int i = 1; i <= 6; ++i) {
+            const qint64 k = aggiungiMovimento(archivio, QStringLiteral("m%1").arg(i));
+            if (i % 2 == 1)
+                marcati.push_back(qint32(k));
+        }
+        prima = movimenti(archivio);
+        archivio.chiudi();
+    }
+    const qint32 cancellato = marcati.at(1);
+    Lavoratore altro({QStringLiteral("cancella"), percorso, QString::number(cancellato)});
+    ASSERT_EQ(altro.riga(), QStringLiteral("cancellato 1")) << altro.errori().toStdString();
+    ASSERT_TRUE(altro.rilascia());
+
+    const EsitoScrittura nascosti = ImpostaNascosto(percorso, marcati, true);
+    EXPECT_TRUE(nascosti.completa());
+    EXPECT_EQ(nascosti.scritti, 2);
+    const EsitoScrittura cancellati = CancellaMovimenti(percorso, marcati);
+    EXPECT_TRUE(cancellati.completa());
+    EXPECT_EQ(cancellati.scritti, 2);
+
+    Database archivio = Database::apri(percorso);
+    std::vector<std::string> attesi;
+    for (const std::string &riga : prima) {
+        const qint32 k = std::stoi(riga.substr(0, riga.find(':')));
+        if (std::find(marcati.begin(), marcati.end(), k) == marcati.end())
+            attesi.push_back(riga);
+    }
+    EXPECT_EQ(movimenti(archivio), attesi);
+    EXPECT_EQ(valore(archivio, QStringLiteral("SELECT COUNT(*) FROM TabellaMovimenti WHERE "
+                                              "Nascosto <> 0"))
+                  .toInt(),
+              0);
+    archivio.chiudi();
+TEST_F(Concorrenza, ListsSavedByTwoCopiesAreSeenWholeOrNotAtAll)
+{
+    constexpr int Volte = 40;
+    Lavoratore a({QStringLiteral("lista"), percorso, QString::number(Volte), QStringLiteral("A")});
+    Lavoratore b({QStringLiteral("lista"), percorso, QString::number(Volte), QStringLiteral("B")});
+    // Meanwhile a third copy reads the list again and again: it is always one copy's list whole.
+    const auto intera = [](const QStringList &voci) {
+        if (voci.isEmpty())
+            return true;
+        const QString etichetta = voci.first().section(QLatin1Char('-'), 0, 0);
+        QStringList attese;
+        for (int i = 1; i <= 20; ++i)
+            attese.append(QStringLiteral("%1-%2").arg(etichetta).arg(i, 2, 10, QLatin1Char('0')));
+        return voci == attese;
+    };
+    for (int lettura = 0; lettura < 60; ++lettura) {
+        const QStringList voci = LeggiListaVoci(percorso, QStringLiteral("TIPO"));
+        ASSERT_TRUE(intera(voci)) << voci.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_EQ(a.riga(), QStringLiteral("registrate %1").arg(Volte)) << a.errori().toStdString();
+    EXPECT_EQ(b.riga(), QStringLiteral("registrate %1").arg(Volte)) << b.errori().toStdString();
+    const QStringList fine = LeggiListaVoci(percorso, QStringLiteral("TIPO"));
+    EXPECT_EQ(fine.size(), 20);
+    EXPECT_TRUE(intera(fine));
+    Database archivio = Database::apri(percorso);
+    EXPECT_EQ(valore(archivio, QStringLiteral("SELECT COUNT(*) FROM TabellaGenerica WHERE "
+                                              "Genere = 'TIPO'"))
+                  .toInt(),
+              20);
 }
 
 TEST_F(Concorrenza, ASettingWrittenByOneCopyIsReadByAnother)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/F_Contabrio.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/TestiData.h"
@@ -12,6 +13,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -37,6 +39,21 @@ inline bool chiudiCalendarioDi(QWidget &casella, const QString &chiusura)
     QTest::mouseDClick(&casella, Qt::LeftButton);
     return aperto;
 }
+
+// The journal with its refreshes counted and its list refill reachable, as the activation
+// reaches it.
+class GiornaleContato : public F_Contabrio {
+public:
+    int aggiornamenti = 0;
+    void caricaCombo() { CaricaCombo_Click(); }
+
+protected:
+    void Aggiorna_Click() override
+    {
+        ++aggiornamenti;
+        F_Contabrio::Aggiorna_Click();
+    }
+};
 
 // The journal window tests: each test function gets a journal window of type `Giornale`, shown
 // and active, on an archive of its own that `crea` builds, with the message boxes scripted.
@@ -76,4 +93,28 @@ protected:
     }
     QLineEdit *casella(const QString &nome) { return controllo<QLineEdit>(nome); }
     void clic(const QString &nome) { QTest::mouseClick(controllo(nome), Qt::LeftButton); }
+
+    // The grid, its rows by their movements' keys, and a click on a row as the user makes it.
+    QTableView *griglia() { return controllo<QTableView>(QStringLiteral("RigheArt")); }
+    // One column's texts, row by row.
+    QStringList colonnaGriglia(int colonna)
+    {
+        QStringList testi;
+        const QAbstractItemModel &m = *griglia()->model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            testi.append(m.index(r, colonna).data().toString());
+        return testi;
+    }
+    QStringList chiaviGriglia() { return colonnaGriglia(0); }
+    QModelIndex cellaDi(const QString &chiave, int colonna)
+    {
+        const int r = int(chiaviGriglia().indexOf(chiave));
+        return griglia()->model()->index(r, colonna);
+    }
+    void clicRiga(const QString &chiave)
+    {
+        const QModelIndex cella = cellaDi(chiave, 2);
+        QTest::mouseClick(griglia()->viewport(), Qt::LeftButton, {},
+                          griglia()->visualRect(cella).center());
+    }
 };

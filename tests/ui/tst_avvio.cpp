@@ -5,7 +5,9 @@
 #include "archive/F_CreazioneDB.h"
 #include "archive/SchemaArchivio.h"
 #include "journal/F_Contabrio.h"
+#include "settings/F_Configurazioni.h"
 #include "shared/ApriCartella.h"
+#include "shared/Backup.h"
 #include "shared/FileIni.h"
 #include "shared/Globali.h"
 #include "shared/Percorsi.h"
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -438,6 +441,37 @@ private slots:
         QCOMPARE(rs.campo(QStringLiteral("PercorsoBackup")).toString(),
                  casa(QStringLiteral("BackupContabrio/")));
         QCOMPARE(rs.campo(QStringLiteral("SalvataggioAutomatico")).toInt(), 1);
+    }
+
+    void theBackupButtonWritesIntoTheConfigurationWindowsFolder()
+    {
+        const QString cartella = cartellaConArchivi();
+        db::Database::apri(cartella + QStringLiteral("/a.mdb"))
+            .esegui(QStringLiteral("INSERT INTO Configurazioni (PercorsoBackup) VALUES (?)"),
+                    {casa(QStringLiteral("Copie"))});
+        ricorda(cartella, QStringLiteral("a.mdb"));
+        avvia();
+        m_avvio->ApriChiudiImpostazioni(true);
+        const QString nome = NomeFileBackup(QDate::currentDate(), QStringLiteral("a.mdb"));
+        MessaggiScriptati messaggi;
+        auto *backup = controllo<QPushButton>(QStringLiteral("Backup"));
+        QVERIFY(backup->isEnabled());
+        // The configuration window is loaded for it: the folder the archive stores.
+        QTest::mouseClick(backup, Qt::LeftButton);
+        QCOMPARE(messaggi.mostrati,
+                 (QStringList{QStringLiteral("ESEGUO IL SALVATAGGIO ARCHIVIO SU HARD DISK?"),
+                              QStringLiteral("PROCEDURA TERMINATA")}));
+        QVERIFY(QFileInfo::exists(casa(QStringLiteral("Copie/")) + nome));
+        QVERIFY(F_Configurazioni::caricata());
+        QVERIFY(!F_Configurazioni::caricata()->isVisible());
+
+        // Already loaded: the folder its box holds, not the one this frame shows.
+        F_Configurazioni::caricata()
+            ->findChild<QPlainTextEdit *>(QStringLiteral("PercorsoBackup"))
+            ->setPlainText(casa(QStringLiteral("Altrove")));
+        QTest::mouseClick(backup, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(casa(QStringLiteral("Altrove/")) + nome));
+        F_Configurazioni::scarica();
     }
 
     void backupSettingsFollowTheChosenArchive()

@@ -261,8 +261,7 @@ private slots:
         carica();
         auto *p = controllo<QPushButton>(nome);
         QVERIFY(p->isVisible());
-        // The one without its window yet stands disabled rather than do nothing.
-        QCOMPARE(p->isEnabled(), nome != QLatin1String("PParametri"));
+        QVERIFY(p->isEnabled());
         QCOMPARE(p->text(), didascalia);
         QCOMPARE(p->accessibleName(), didascalia);
         QCOMPARE(p->toolTip(), suggerimento);

@@ -281,8 +281,6 @@ private slots:
         QCOMPARE(percorso->palette().color(QPalette::Base), QColor(192, 192, 255));
         auto *ripristina = controllo<QPushButton>(QStringLiteral("RipristinaDb"));
         QVERIFY(!ripristina->isEnabled());
-        for (const char *inerte : {"Backup", "Command9"})
-            QVERIFY2(!controllo<QPushButton>(QString::fromLatin1(inerte))->isEnabled(), inerte);
         QCOMPARE(ripristina->palette().color(QPalette::Button), QColor(255, 192, 192));
         QVERIFY(!controllo<QPushButton>(QStringLiteral("Command11"))->isEnabled());
 

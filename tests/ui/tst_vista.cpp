@@ -37,20 +37,7 @@
 
 namespace {
 
-// The journal with its refresh counted and its list refill reachable, as the activation will
-// reach it.
-class JournalDiProva final : public F_Contabrio {
-public:
-    int aggiornamenti = 0;
-    void caricaCombo() { CaricaCombo_Click(); }
-
-protected:
-    void Aggiorna_Click() override
-    {
-        ++aggiornamenti;
-        F_Contabrio::Aggiorna_Click();
-    }
-};
+using JournalDiProva = GiornaleContato;
 
 // The visible movements of the test archive, newest first (see ArchivioDiProva.h).
 const QStringList TuttiVisibili{"9", "8", "13", "11", "6", "5", "4", "10", "3", "2", "1"};
@@ -62,7 +49,6 @@ class TestVista : public ProvaGiornale<JournalDiProva> {
 
 private:
     QComboBox *elenco(const QString &nome) { return controllo<QComboBox>(nome); }
-    QTableView *griglia() { return controllo<QTableView>(QStringLiteral("RigheArt")); }
     // Into a box as the user types: a click in it, everything selected, the new text.
     void digitaIn(const QString &nome, const QString &testo)
     {
@@ -75,25 +61,6 @@ private:
         QTest::keyClicks(QApplication::focusWidget(), testo);
     }
 
-    QStringList chiaviGriglia()
-    {
-        QStringList chiavi;
-        const QAbstractItemModel &m = *griglia()->model();
-        for (int r = 0; r < m.rowCount(); ++r)
-            chiavi.append(m.index(r, 0).data().toString());
-        return chiavi;
-    }
-    QModelIndex cellaDi(const QString &chiave, int colonna)
-    {
-        const int r = int(chiaviGriglia().indexOf(chiave));
-        return griglia()->model()->index(r, colonna);
-    }
-    void clicRiga(const QString &chiave)
-    {
-        const QModelIndex cella = cellaDi(chiave, 2);
-        QTest::mouseClick(griglia()->viewport(), Qt::LeftButton, {},
-                          griglia()->visualRect(cella).center());
-    }
     // Number of movements, expense, income, balance.
     QStringList totali()
     {

@@ -6,10 +6,15 @@
 //   tieni <archivio>                      opens the archive, prints "pronto", keeps it open
 //                                          until its standard input closes
 //   esclusivo <archivio>                  holds the archive exclusively, the same way
+//   cancella <archivio> <indice>          deletes one movement; prints "cancellato <k>", k the
+//                                          rows deleted
+//   lista <archivio> <volte> <etichetta>  saves the managed list of "TIPO" that many times, 20
+//                                          entries named after the label; prints "registrate <k>"
 //   interrotto <archivio> <n>             commits n movements, prints "commessi", then leaves
 //                                          a write transaction half done, prints "in corso"
 //                                          and waits to be killed
 
+#include "settings/ListaVoci.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -191,6 +196,26 @@ int main(int argc, char *argv[])
         scriviRiga(QStringLiteral("valore ") + LeggiVariabile(a.at(3)));
         return 0;
     }
+    if (comando == QLatin1String("cancella") && a.size() == 4) {
+        try {
+            db::Database archivio = db::Database::apri(percorso);
+            const int cancellati = archivio.esegui(
+                QStringLiteral("DELETE FROM TabellaMovimenti WHERE Indice = ?"), {a.at(3).toInt()});
+            archivio.chiudi();
+            scriviRiga(QStringLiteral("cancellato %1").arg(cancellati));
+        } catch (const ErroreDb &e) {
+            return fallisci(QStringLiteral("errore %1").arg(e.numero()));
+        }
+    if (comando == QLatin1String("lista") && a.size() == 5) {
+        QStringList voci;
+        for (int i = 1; i <= 20; ++i)
+            voci.append(QStringLiteral("%1-%2").arg(a.at(4)).arg(i, 2, 10, QLatin1Char('0')));
+        int registrate = 0;
+        for (int volta = 0; volta < a.at(3).toInt(); ++volta)
+            registrate += RegistraListaVoci(percorso, QStringLiteral("TIPO"), voci) ? 0 : 1;
+        scriviRiga(QStringLiteral("registrate %1").arg(registrate));
+        return 0;
+    }
     if (comando == QLatin1String("tieni") && a.size() == 3)
         return tieni(percorso);
     if (comando == QLatin1String("esclusivo") && a.size() == 3)
@@ -203,6 +228,6 @@ int main(int argc, char *argv[])
         return lasciaTransazioneAperta(percorso);
     }
     return fallisci(QStringLiteral(
-        "uso: archive_worker aggiungi|tieni|esclusivo|interrotto|scrivi-variabile|leggi-variabile "
-        "<archivio> ..."));
+        "uso: archive_worker aggiungi|cancella|lista|tieni|esclusivo|interrotto|scrivi-variabile|"
+        "leggi-variabile <archivio> ..."));
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// The about box: the program's name and version, and the maker's mail address and web page,
+// each opened by a click in the desktop's own mail program or browser. Modeless and ownerless:
+// the launcher stays usable while it is open.
+class Info final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The one box, created and shown when there is none, brought forward when there is.
+    static Info &mostra();
+    // The open box, or nullptr.
+    static Info *aperta();
+
+    static const QString Produttore;
+    static const QString PostaProduttore;
+    static const QString SitoProduttore;
+
+    void annulla_Click();
+    void VisibileInfo_Click();
+    void VisibileWWW_Click();
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void paintEvent(QPaintEvent *evento) override;
+
+private:
+    Info();
+    void Form_Load();
+    void Form_MouseMove();
+    void VisibileInfo_MouseMove();
+    void VisibileWWW_MouseMove();
+
+    QPushButton *m_annulla = nullptr;
+    QLabel *m_visibileInfo = nullptr;
+    QLabel *m_visibileWWW = nullptr;
+    QLabel *m_infoEmail = nullptr;
+    QLabel *m_infoWeb = nullptr;
+};

@@ -1,0 +1,201 @@
+#include "Ripristino.h"
+
+#include "ElencoBackup.h"
+#include "Globali.h"
+#include "Importi.h"
+#include "db/BloccoArchivio.h"
+#include "db/Database.h"
+#include "db/Rinomina.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Ripristino {
+namespace {
+Guasto guastoInstallato;
+} // namespace
+
+void impostaGuasto(Guasto guasto)
+{
+    guastoInstallato = std::move(guasto);
+}
+
+} // namespace Ripristino
+
+namespace {
+
+void passo(PassoRipristino p)
+{
+    if (Ripristino::guastoInstallato)
+        Ripristino::guastoInstallato(p);
+}
+
+// A file that goes unless it was kept.
+struct FileProvvisorio {
+    QString percorso;
+    ~FileProvvisorio()
+    {
+        if (!percorso.isEmpty())
+            QFile::remove(percorso);
+    }
+};
+
+QString versioneArchivio(db::Database &archivio)
+{
+    if (!archivio.tabelle().contains(QStringLiteral("TabellaVersione"), Qt::CaseInsensitive))
+        return {};
+    db::Recordset rs = archivio.apriRecordset(
+        QStringLiteral("SELECT Versione FROM TabellaVersione ORDER BY Indice LIMIT 1"));
+    return rs.vuoto() ? QString() : rs.campo(QStringLiteral("Versione")).toString();
+}
+
+// The bytes as they stand, for an archive the engine does not read: its safety copy must not
+// depend on its being readable. Never over an existing file.
+void copiaGrezza(const QString &da, const QString &a)
+{
+    FileProvvisorio temporaneo{QFileInfo(a).path() + QStringLiteral("/.") +
+                               QFileInfo(a).fileName() +
+                               QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid())};
+    QFile::remove(temporaneo.percorso);
+    if (!QFile::copy(da, temporaneo.percorso) || !db::sincronizzaFile(temporaneo.percorso))
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
+    const int e = db::rinominaSenzaSostituire(temporaneo.percorso, a);
+    if (e == EEXIST)
+        throw ErroreDb::di(NumeroErrore::DatabaseEsistente, a);
+    if (e != 0)
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
+}
+
+void copiaSicurezza(const QString &archivio, const QString &destinazione)
+{
+    try {
+        db::copiaArchivioGiaBloccato(archivio, destinazione, false);
+    } catch (const ErroreDb &e) {
+        if (e.numero() != NumeroErrore::FormatoNonRiconosciuto)
+            throw;
+        copiaGrezza(archivio, destinazione);
+    }
+}
+
+// Under a name of its own: an earlier safety copy, of this restore's archive or of any other,
+// is never replaced.
+QString conservaCopiaSicurezza(const QString &archivio, const QString &cartella)
+{
+    if (!QFileInfo::exists(archivio))
+        return {}; // no archive, nothing to keep
+    if (cartella.isEmpty() || !QDir().mkpath(cartella))
+        throw ErroreDb::di(NumeroErrore::PercorsoNonValido, cartella);
+    const QString base =
+        NomeCopiaSicurezza(QFileInfo(archivio).fileName(), QDateTime::currentDateTime());
+    for (int n = 1;; ++n) {
+        const QString nome = n == 1 ? base : base + QStringLiteral("-%1").arg(n);
+        const QString destinazione = cartella + QLatin1Char('/') + nome;
+        if (QFileInfo::exists(destinazione) || QFileInfo(destinazione).isSymLink())
+            continue;
+        try {
+            copiaSicurezza(archivio, destinazione);
+            return destinazione;
+        } catch (const ErroreDb &e) {
+            if (e.numero() != NumeroErrore::DatabaseEsistente)
+                throw;
+        }
+    }
+}
+
+// Puts `sorgente` at `archivio` in one rename from a file written through beside it. The steps
+// are announced only on the way in, not when the safety copy goes back.
+void mettiAlPosto(const QString &sorgente, const QString &archivio, bool annunciaPassi)
+{
+    const QFileInfo info(archivio);
+    FileProvvisorio temporaneo{
+        info.path() + QStringLiteral("/.") + info.fileName() +
+        QStringLiteral(".%1.ripristino").arg(QCoreApplication::applicationPid())};
+    QFile::remove(temporaneo.percorso);
+    if (annunciaPassi)
+        passo(PassoRipristino::CopiaTemporanea);
+    try {
+        db::copiaArchivioGiaBloccato(sorgente, temporaneo.percorso, false);
+    } catch (const ErroreDb &e) {
+        if (e.numero() != NumeroErrore::FormatoNonRiconosciuto)
+            throw;
+        copiaGrezza(sorgente, temporaneo.percorso); // a safety copy of an unreadable archive
+    }
+    if (annunciaPassi)
+        passo(PassoRipristino::Sostituzione);
+    if (std::rename(QFile::encodeName(temporaneo.percorso).constData(),
+                    QFile::encodeName(archivio).constData()) != 0)
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, archivio);
+    temporaneo.percorso.clear();
+    db::sincronizzaFile(info.path()); // the rename itself reaches the disk
+}
+
+// After the exchange: the restored archive must open under the lock this restore holds.
+void verificaRipristinato(const QString &archivio)
+{
+    passo(PassoRipristino::Verifica);
+    db::Database ripristinato = db::Database::apriSottoBlocco(archivio);
+    const bool conMovimenti =
+        ripristinato.tabelle().contains(QStringLiteral("TabellaMovimenti"), Qt::CaseInsensitive);
+    ripristinato.chiudi();
+    if (!conMovimenti)
+        throw ErroreDb::di(NumeroErrore::TabellaNonTrovata, QStringLiteral("TabellaMovimenti"));
+}
+
+} // namespace
+
+QString NomeCopiaSicurezza(const QString &nomeArchivio, const QDateTime &momento)
+{
+    return nomeArchivio + QLatin1Char('.') + momento.toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+           QStringLiteral(".sicurezza");
+}
+
+void VerificaBackupDaRipristinare(const QString &backup)
+{
+    VerificaArchivioLeggibile(backup);
+    db::Database archivio = db::Database::apri(backup);
+    const QString versione = versioneArchivio(archivio);
+    archivio.chiudi();
+    if (ConvertiInImporto(versione) > ConvertiInImporto(VersioneProgramma))
+        throw ErroreDb(NumeroErrore::FormatoNonRiconosciuto,
+                       QStringLiteral("La copia è stata creata da una versione più recente del "
+                                      "programma (Versione Database: ") +
+                           versione + QStringLiteral(" Versione Programma: ") + VersioneProgramma +
+                           QLatin1Char(')'));
+}
+
+QString RipristinaBackup(const QString &backup, const QString &archivio,
+                         const QString &cartellaSicurezza)
+{
+    VerificaBackupDaRipristinare(backup);
+    passo(PassoRipristino::Blocco);
+    db::BloccoArchivio blocco;
+    if (blocco.prendi(archivio, db::BloccoArchivio::Modo::Esclusivo) !=
+        db::BloccoArchivio::Esito::Preso)
+        throw ErroreDb(PermessoNegato, QStringLiteral("Permesso negato"));
+
+    passo(PassoRipristino::CopiaSicurezza);
+    const QString sicurezza = conservaCopiaSicurezza(archivio, cartellaSicurezza);
+    mettiAlPosto(backup, archivio, true);
+    try {
+        verificaRipristinato(archivio);
+    } catch (const ErroreDb &) {
+        try {
+            if (sicurezza.isEmpty())
+                QFile::remove(archivio); // there was none before
+            else
+                mettiAlPosto(sicurezza, archivio, false);
+        } catch (const ErroreDb &) {
+            throw ErroreDb::di(NumeroErrore::ErroreDiscoORete,
+                               QStringLiteral("L'archivio originale si trova in: ") + sicurezza);
+        }
+        throw;
+    }
+    return sicurezza;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// Putting a backup in an archive's place, without a word to the user.
+//
+// The backup is checked first: it must open as one of our archives, hold the movements table and
+// carry a schema version no newer than this program's. The archive is then held exclusively to
+// the end. A safety copy of it goes into the work folder under a name no other file has, which
+// nothing later replaces. The backup is copied to a temporary file beside the archive, written
+// through to the disk and renamed over the archive in one step, so the archive is never missing,
+// empty or half-written; a restored archive that does not open is replaced by the safety copy.
+
+inline constexpr int PermessoNegato = 70; // the archive is held by someone else
+
+enum class PassoRipristino { Blocco, CopiaSicurezza, CopiaTemporanea, Sostituzione, Verifica };
+
+// Throws ErroreDb unless `backup` may replace an archive (see above).
+void VerificaBackupDaRipristinare(const QString &backup);
+
+// Restores `backup` over the archive at `archivio`, keeping the safety copy in
+// `cartellaSicurezza`. Answers the safety copy's path ("" when no archive stood there). Throws
+// ErroreDb: PermessoNegato while anyone holds the archive; the reason otherwise, with the
+// archive as it was.
+QString RipristinaBackup(const QString &backup, const QString &archivio,
+                         const QString &cartellaSicurezza);
+
+// The name of the safety copy of the archive `nomeArchivio` kept at that moment: never a name
+// that ends in ".mdb", so no list of backups or archives takes it for one.
+QString NomeCopiaSicurezza(const QString &nomeArchivio, const QDateTime &momento);
+
+namespace Ripristino {
+
+// Called before each step; a test throws from it to make that step fail. An empty function
+// removes it.
+using Guasto = std::function<void(PassoRipristino passo)>;
+void impostaGuasto(Guasto guasto);
+
+} // namespace Ripristino

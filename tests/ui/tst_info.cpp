@@ -1,0 +1,279 @@
+// The launcher's update request and about box, and the configuration window's computer data
+// panel, on real widgets.
+
+#include "archive/AvvioSelezione.h"
+#include "archive/Info.h"
+#include "settings/F_Configurazioni.h"
+#include "shared/ControlloAccesso.h"
+#include "shared/FileIni.h"
+#include "shared/FunzioniPerVariabili.h"
+#include "shared/Globali.h"
+#include "support/ArchivioTemporaneo.h"
+#include "support/Controlli.h"
+#include "support/MainDiProva.h"
+#include "support/MessaggiScriptati.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+// Takes the links the about box hands to the desktop.
+class Desktop final : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> aperti;
+
+public slots:
+    void apri(const QUrl &url) { aperti.append(url); }
+};
+
+class TestInfo : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CartellaTemporanea> m_casa;
+    std::unique_ptr<CartellaTemporanea> m_programma;
+    std::unique_ptr<AvvioSelezione> m_avvio;
+    std::unique_ptr<MessaggiScriptati> m_messaggi;
+
+    QString condivisa(const QString &nome) const
+    {
+        return m_casa->percorso(QStringLiteral("QBShared/") + nome);
+    }
+    QString programma(const QString &nome) const { return m_programma->percorso(nome); }
+    QPushButton *pulsanteAvvio(const QString &nome) const
+    {
+        return trovaControllo<QPushButton>(*m_avvio, nome);
+    }
+
+    // An updater that notes each start, with its arguments, beside itself.
+    void installaAggiornatore(const QByteArray &extra = {})
+    {
+        const QString traccia = programma(QStringLiteral("avvii.txt"));
+        scriviFile(programma(QStringLiteral("Download.exe")),
+                   "#!/bin/sh\necho \"$#:$*\" >> '" + QFile::encodeName(traccia) + "'\n" + extra);
+        QFile::setPermissions(programma(QStringLiteral("Download.exe")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+    }
+
+    void chiediAggiornamento(Messaggi::Risposta risposta)
+    {
+        m_messaggi->rispondi(risposta);
+        QTest::mouseClick(pulsanteAvvio(QStringLiteral("AggiornamentoOnLine")), Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        m_casa = std::make_unique<CartellaTemporanea>();
+        m_programma = std::make_unique<CartellaTemporanea>();
+        qputenv("HOME", QFile::encodeName(m_casa->cartella()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_casa->percorso(QStringLiteral(".config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_casa->percorso(QStringLiteral(".local"))));
+        m_messaggi = std::make_unique<MessaggiScriptati>();
+        m_avvio = std::make_unique<AvvioSelezione>(m_programma->cartella());
+        m_avvio->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_avvio.get()));
+    }
+
+    void cleanup()
+    {
+        delete Info::aperta();
+        F_Configurazioni::scarica();
+        m_avvio.reset();
+        m_messaggi.reset();
+    }
+
+    void noWritesNothing()
+    {
+        chiediAggiornamento(Messaggi::Risposta::No);
+        QCOMPARE(
+            m_messaggi->mostrati,
+            QStringList{QStringLiteral("Controllare su internet la presenza di aggiornamenti?")});
+        QCOMPARE(m_messaggi->ultimo.icona, Messaggi::Icona::Domanda);
+        QVERIFY(!QFileInfo::exists(condivisa(QStringLiteral("Programma.inf"))));
+    }
+
+    void withoutUpdaterTheRequestIsWrittenAndReported()
+    {
+        scriviFile(condivisa(QStringLiteral("Programma.inf")), "[Vecchio]\nChiave=1\n");
+        chiediAggiornamento(Messaggi::Risposta::Si);
+        QCOMPARE(m_messaggi->mostrati.last(), QStringLiteral("Funzione non disponibile"));
+        QCOMPARE(m_messaggi->ultimo.icona, Messaggi::Icona::Avviso);
+        // A fresh file, its keys in the updater's order.
+        const QList<QByteArray> righe =
+            leggiFile(condivisa(QStringLiteral("Programma.inf"))).trimmed().split('\n');
+        QCOMPARE(righe.size(), 5);
+        QCOMPARE(righe[0].trimmed(), QByteArray("[Programma]"));
+        QCOMPARE(righe[1].trimmed(), QByteArray("Programma=Contabrio"));
+        QCOMPARE(righe[2].trimmed(), QByteArray("Versione=2.2.0"));
+        QVERIFY(righe[3].startsWith("RagioneSociale="));
+        QCOMPARE(righe[4].trimmed(), "Percorso=" + QFile::encodeName(CartellaProgramma));
+        QCOMPARE(CartellaProgramma, m_programma->cartella());
+        QVERIFY(!QFileInfo::exists(condivisa(QStringLiteral("Downloadtmp.exe"))));
+    }
+
+    void theUpdaterStartsOnceFromAFreshCopy()
+    {
+        installaAggiornatore();
+        scriviFile(condivisa(QStringLiteral("Downloadtmp.exe")), "una copia vecchia");
+        chiediAggiornamento(Messaggi::Risposta::Si);
+        QCOMPARE(m_messaggi->mostrati.size(), 1);
+        QTRY_COMPARE(leggiFile(programma(QStringLiteral("avvii.txt"))), QByteArray("0:\n"));
+        QCOMPARE(leggiFile(condivisa(QStringLiteral("Downloadtmp.exe"))),
+                 leggiFile(programma(QStringLiteral("Download.exe"))));
+        QCOMPARE(QFileInfo(condivisa(QStringLiteral("Downloadtmp.exe"))).permissions() &
+                     (QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+        QTest::qWait(200);
+        QCOMPARE(leggiFile(programma(QStringLiteral("avvii.txt"))), QByteArray("0:\n"));
+        QVERIFY(m_avvio->isVisible());
+    }
+
+    void aPlantedLinkIsNotFollowed()
+    {
+        installaAggiornatore();
+        const QString bersaglio = m_casa->percorso(QStringLiteral("altrui.txt"));
+        scriviFile(bersaglio, "dati altrui");
+        QVERIFY(QFile::link(bersaglio, condivisa(QStringLiteral("Downloadtmp.exe"))));
+        chiediAggiornamento(Messaggi::Risposta::Si);
+        QTRY_COMPARE(leggiFile(programma(QStringLiteral("avvii.txt"))), QByteArray("0:\n"));
+        QCOMPARE(leggiFile(bersaglio), QByteArray("dati altrui"));
+        QVERIFY(!QFileInfo(condivisa(QStringLiteral("Downloadtmp.exe"))).isSymLink());
+    }
+
+    void noStartWhenTheRequestCannotBeWritten()
+    {
+        installaAggiornatore();
+        // The shared folder is a file: nothing can be written in it.
+        QDir(m_casa->percorso(QStringLiteral("QBShared"))).removeRecursively();
+        scriviFile(m_casa->percorso(QStringLiteral("QBShared")), "non una cartella");
+        chiediAggiornamento(Messaggi::Risposta::Si);
+        QTest::qWait(300);
+        QVERIFY(!QFileInfo::exists(programma(QStringLiteral("avvii.txt"))));
+    }
+
+    void theAboutBoxIsOneModelessWindow()
+    {
+        QTest::mouseClick(pulsanteAvvio(QStringLiteral("MostraInfo")), Qt::LeftButton);
+        Info *scatola = Info::aperta();
+        QVERIFY(scatola);
+        QVERIFY(scatola->isVisible());
+        QVERIFY(!scatola->isModal());
+        QCOMPARE(scatola->parentWidget(), nullptr);
+        QCOMPARE(scatola->windowTitle(), QStringLiteral("info «Contabrio»"));
+        QCOMPARE(scatola->accessibleName(), scatola->windowTitle());
+        QCOMPARE(scatola->size(), QSize(600, 282));
+        QTest::mouseClick(pulsanteAvvio(QStringLiteral("MostraInfo")), Qt::LeftButton);
+        QCOMPARE(Info::aperta(), scatola);
+        QTest::mouseClick(trovaControllo<QPushButton>(*scatola, QStringLiteral("annulla")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!Info::aperta());
+    }
+
+    void theHighlightsFollowTheMouse()
+    {
+        Info &scatola = Info::mostra();
+        QVERIFY(QTest::qWaitForWindowExposed(&scatola));
+        auto *posta = trovaControllo<QLabel>(scatola, QStringLiteral("info_email"));
+        auto *web = trovaControllo<QLabel>(scatola, QStringLiteral("info_web"));
+        QVERIFY(posta->isHidden() && web->isHidden());
+        // The mouse moving over a control, as the window system reports it to the control.
+        const auto muovi = [](QWidget &dove, QPoint punto) {
+            QMouseEvent mossa(QEvent::MouseMove, punto, dove.mapToGlobal(punto), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&dove, &mossa);
+        };
+        const auto sopra = [&](const char *nome) {
+            QWidget *area = trovaControllo(scatola, QLatin1String(nome));
+            muovi(*area, area->rect().center());
+        };
+        sopra("VisibileInfo");
+        QTRY_VERIFY(posta->isVisible() && web->isHidden());
+        sopra("VisibileWWW");
+        QTRY_VERIFY(web->isVisible() && posta->isHidden());
+        muovi(scatola, QPoint(5, 5));
+        QTRY_VERIFY(posta->isHidden() && web->isHidden());
+    }
+
+    void theLinksGoToTheDesktop()
+    {
+        Desktop desktop;
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &desktop, "apri");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &desktop, "apri");
+        Info &scatola = Info::mostra();
+        QTest::mouseClick(trovaControllo<QLabel>(scatola, QStringLiteral("VisibileInfo")),
+                          Qt::LeftButton);
+        QTest::mouseClick(trovaControllo<QLabel>(scatola, QStringLiteral("VisibileWWW")),
+                          Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(desktop.aperti,
+                 (QList<QUrl>{QUrl(QStringLiteral("mailto:") + Info::PostaProduttore),
+                              QUrl(Info::SitoProduttore)}));
+    }
+
+    void computerDataSwitchesAreStoredOnMouseRelease()
+    {
+        PercorsoArchivio = m_casa->percorso(QStringLiteral("Dati.mdb"));
+        creaArchivioCompleto(PercorsoArchivio);
+        AccessoConsentito = true;
+        SegnaAccessoVerificato();
+        F_Configurazioni &finestra = F_Configurazioni::istanza();
+        auto *nome = trovaControllo<QCheckBox>(finestra, QStringLiteral("MostraNome"));
+        auto *pubblico = trovaControllo<QCheckBox>(finestra, QStringLiteral("MostraIpPubblico"));
+        auto *risultatoNome = trovaControllo<QLabel>(finestra, QStringLiteral("lblnome"));
+        QVERIFY(!nome->isChecked() && !pubblico->isChecked());
+
+        // With every switch off, the button changes nothing.
+        risultatoNome->setText(QStringLiteral("prima"));
+        QTest::mouseClick(trovaControllo<QPushButton>(finestra, QStringLiteral("MostraDati")),
+                          Qt::LeftButton);
+        QCOMPARE(risultatoNome->text(), QStringLiteral("prima"));
+
+        // A keyboard change stores nothing; a mouse release stores the state.
+        nome->setFocus();
+        QTest::keyClick(nome, Qt::Key_Space);
+        QVERIFY(nome->isChecked());
+        QCOMPARE(LeggiVariabile(Chiavi::F_Configurazioni_MostraNome), QString());
+        QTest::mouseClick(nome, Qt::LeftButton);
+        QCOMPARE(LeggiVariabile(Chiavi::F_Configurazioni_MostraNome), QStringLiteral("0"));
+        QTest::mouseClick(nome, Qt::LeftButton);
+        QCOMPARE(LeggiVariabile(Chiavi::F_Configurazioni_MostraNome), QStringLiteral("1"));
+        QTest::mouseClick(pubblico, Qt::LeftButton);
+        QCOMPARE(LeggiVariabile(Chiavi::F_Configurazioni_MostraIpPubblico), QStringLiteral("1"));
+
+        // The name is this computer's; an unreachable page gives its failure text, as plain text.
+        quint16 porta = 0;
+        {
+            QTcpServer chiuso;
+            QVERIFY(chiuso.listen(QHostAddress::LocalHost));
+            porta = chiuso.serverPort();
+        }
+        CartellaImpostazioni = m_programma->cartella();
+        ScriviValoreIni(programma(QStringLiteral("Contabrio.inf")), QStringLiteral("Rete"),
+                        QStringLiteral("SitoIpPubblico"),
+                        QStringLiteral("http://127.0.0.1:%1").arg(porta));
+        QTest::mouseClick(trovaControllo<QPushButton>(finestra, QStringLiteral("MostraDati")),
+                          Qt::LeftButton);
+        QCOMPARE(risultatoNome->text(), QSysInfo::machineHostName());
+        auto *risultatoPubblico = trovaControllo<QLabel>(finestra, QStringLiteral("lblpubblico"));
+        QCOMPARE(risultatoPubblico->text(), QStringLiteral("(impossibile accedere alla pagina)"));
+        QCOMPARE(risultatoPubblico->textFormat(), Qt::PlainText);
+        QCOMPARE(trovaControllo<QLabel>(finestra, QStringLiteral("lblprivato"))->text(), QString());
+    }
+};
+
+CONTABRIO_QTEST_MAIN(TestInfo)
+#include "tst_info.moc"
