@@ -94,6 +94,12 @@ public:
     // The user's captions of the movement fields: the grid's header row and the balance heading.
     void ImpostaNomiCampi(const ModelloGriglia::NomiCampi &nomi);
 
+    // The ways out: "Fine", "Disconnetti" and the title bar's close. The loaded journal is the
+    // program's main window: closing it ends the program.
+    void Fine_Click();
+    void Disconnetti_Click();
+    void closeEvent(QCloseEvent *evento) override;
+
     // Where each lookup list takes its proposals from: "T", "S" or "S+T".
     QString OrigineComboTipo = QStringLiteral("S");
     QString OrigineComboSoggetto = QStringLiteral("S");
@@ -115,8 +121,6 @@ protected:
     // The hide and show buttons follow the visibility option and the loaded movement.
     virtual void AbilitaDisabilitaVisualizzaMovimenti_Click();
 
-    // The loaded journal is the program's main window: closing it ends the program.
-    void closeEvent(QCloseEvent *evento) override;
 
 private:
     static constexpr unsigned int ColoreIns = 0x00C8D0D4;
@@ -222,8 +226,6 @@ private:
     void leggiParametri();
     void ConfiguraCampi_Click();
     void impostaVisibilita(Visibilita v);
-    void Fine_Click();
-    void Disconnetti_Click();
     void PConfigurazione_Click();
     void PParametri_Click();
 

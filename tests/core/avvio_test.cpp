@@ -7,6 +7,7 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/NomiCasi.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoNome{"nome.mdb", false, "."}, CasoNome{"Caffè", false, "è"},
                       CasoNome{"a/b", false, "/"}, CasoNome{"..", false, "."},
                       CasoNome{"x\\y", false, "\\"}, CasoNome{"ok😀", false, "😀"},
-                      CasoNome{"a:b.c", false, ":"}));
+                      CasoNome{"a:b.c", false, ":"}),
+    NomeDalTesto<&CasoNome::nome>{});
 
 TEST(ElencoArchivi, ListsFilesEndingInMdbSortedIgnoringCase)
 {
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Righe, PrimoElemento,
                                            CasoElemento{"/a,b/c.mdb\n", "/a"},
                                            CasoElemento{"\"/a,b/c.mdb\"\n", "/a,b/c.mdb"},
                                            CasoElemento{"\n", ""}, CasoElemento{"", ""},
-                                           CasoElemento{"prima\nseconda\n", "prima"}));
+                                           CasoElemento{"prima\nseconda\n", "prima"}),
+                         NomeDalTesto<&CasoElemento::contenuto>{});
 
 TEST(FilesInstallazione, OneLineIsWrittenWhole)
 {

@@ -16,6 +16,7 @@
 #include "support/TerminazioneOsservata.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -566,12 +567,14 @@ private slots:
     {
         QFETCH(bool, conFine);
         carica();
+        // The handlers are called as the button and the title bar call them: the end the test
+        // observes never unwinds through Qt's own frames.
         TerminazioneOsservata osservata;
+        QCloseEvent chiusura;
         if (conFine)
-            QVERIFY_THROWS_EXCEPTION(ProgrammaTerminato,
-                                     controllo<QPushButton>(QStringLiteral("Fine"))->click());
+            QVERIFY_THROWS_EXCEPTION(ProgrammaTerminato, giornale().Fine_Click());
         else
-            QVERIFY_THROWS_EXCEPTION(ProgrammaTerminato, giornale().close());
+            QVERIFY_THROWS_EXCEPTION(ProgrammaTerminato, giornale().closeEvent(&chiusura));
     }
 
     void disconnettiScaricaEMostraLAvvio()
@@ -641,8 +644,7 @@ private slots:
     {
         carica();
         TerminazioneOsservata osservata;
-        QVERIFY_THROWS_EXCEPTION(ProgrammaTerminato,
-                                 controllo<QPushButton>(QStringLiteral("Disconnetti"))->click());
+        QVERIFY_THROWS_EXCEPTION(ProgrammaTerminato, giornale().Disconnetti_Click());
     }
 
     void configMostraLaConfigurazioneNonModale()

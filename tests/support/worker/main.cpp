@@ -206,6 +206,8 @@ int main(int argc, char *argv[])
         } catch (const ErroreDb &e) {
             return fallisci(QStringLiteral("errore %1").arg(e.numero()));
         }
+        return 0;
+    }
     if (comando == QLatin1String("lista") && a.size() == 5) {
         QStringList voci;
         for (int i = 1; i <= 20; ++i)
