@@ -80,6 +80,13 @@ public:
     // "Nuovo Movimento".
     void Command3_Click();
 
+    // "Stampa": writes the column captions for the template, then prints what the filter bar
+    // selects, to the preview or to the printer as the option pair says.
+    void Command1_Click();
+    // Writes the user's captions into the configuration record; false, after telling the user,
+    // when they could not be written (the print must not show stale ones).
+    bool RegistraParametri_Click();
+
     // Shows the competence box, narrowing the category box beside it, or hides it and gives
     // the category box its whole width.
     void MostraDataCompetenza(bool attiva);
@@ -212,6 +219,14 @@ private:
     void costruisciVisibilita(QWidget &barra);
     void costruisciOpzioniStampa(QWidget &barra);
     void costruisciCorniceGrafico(QWidget &finestra);
+    // The print buttons and the handlers of the print options (F_Contabrio_Stampa.cpp).
+    void costruisciStampa(QWidget &barra);
+    void impostaSuggerimentoStampa();
+    void Command2_Click();
+    void ConAnteprima_MouseUp();
+    void Diretta_MouseUp();
+    void ConAnteprimaGr_MouseUp();
+    void DirettaGr_MouseUp();
     EsitoCaricamento Form_Load();
     EsitoPasso passoCaricamento(const std::function<void()> &passo);
     bool creaArchivioMancante();
@@ -314,6 +329,8 @@ private:
     QRadioButton *m_visibile = nullptr;
     QRadioButton *m_nascosto = nullptr;
     QRadioButton *m_tutti = nullptr;
+    QPushButton *m_command1 = nullptr;
+    QPushButton *m_command2 = nullptr;
     QRadioButton *m_conAnteprima = nullptr;
     QRadioButton *m_diretta = nullptr;
     QGroupBox *m_frameGrafico = nullptr;

@@ -144,6 +144,7 @@ void F_Contabrio::costruisciComandi()
 
     costruisciCorniceGrafico(*centralWidget());
     costruisciEsportazione();
+    costruisciStampa(*m_barraInferiore);
 
     connect(m_pParametri, &QPushButton::clicked, this, &F_Contabrio::PParametri_Click);
     connect(m_pConfigurazione, &QPushButton::clicked, this, &F_Contabrio::PConfigurazione_Click);
@@ -190,8 +191,6 @@ void F_Contabrio::costruisciOpzioniStampa(QWidget &barra)
     m_diretta =
         opzione(*cornice, QStringLiteral("Diretta"), QStringLiteral("Diretta"), 720, Larghezza);
     m_conAnteprima->setChecked(true);
-    // The pair is restored at load; it shows together with the print button it serves.
-    cornice->hide();
 }
 
 void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
@@ -373,8 +372,7 @@ void F_Contabrio::ripristinaOpzioni()
 
 void F_Contabrio::Form_Activate()
 {
-    // The print button's tooltip, "Stampa con " and the configured printer, is set here once
-    // the print button is built.
+    impostaSuggerimentoStampa();
     if (!ParametriDaRileggere)
         return;
     leggiParametri();

@@ -1,5 +1,6 @@
 #include "ModelloGriglia.h"
 
+#include "FormatiGriglia.h"
 #include "QuerySelezione.h"
 
 #include "shared/Module1.h"
@@ -17,20 +18,6 @@ namespace {
 const QString CampiRiga =
     QStringLiteral("SELECT Indice, Data, Descrizione, Tipo, Soggetto, TipologiaConto, "
                    "DataCompetenza, Dare, Avere, Nascosto FROM TabellaMovimenti WHERE Indice IN ");
-
-QString testoData(const QVariant &v)
-{
-    return v.isNull() ? QString() : TestoDaData(v.toDate());
-}
-
-// An amount as the grid shows it; empty when none, or when it shows as zero.
-QString testoImporto(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    const QString t = FormattaImporto(v.toDouble());
-    return ConvertiInImporto(t) == 0 ? QString() : t;
-}
 
 QString segnaposti(qsizetype n)
 {
@@ -147,14 +134,7 @@ std::optional<ModelloGriglia::Blocco> ModelloGriglia::leggiBlocco(int numero,
             if (trovata == posizione.end())
                 continue;
             Riga &r = b.righe[trovata->second];
-            r.data = testoData(rs.campo(QStringLiteral("Data")));
-            r.descrizione = rs.campo(QStringLiteral("Descrizione")).toString();
-            r.tipo = rs.campo(QStringLiteral("Tipo")).toString();
-            r.soggetto = rs.campo(QStringLiteral("Soggetto")).toString();
-            r.tipologiaConto = rs.campo(QStringLiteral("TipologiaConto")).toString();
-            r.dataCompetenza = testoData(rs.campo(QStringLiteral("DataCompetenza")));
-            r.dare = testoImporto(rs.campo(QStringLiteral("Dare")));
-            r.avere = testoImporto(rs.campo(QStringLiteral("Avere")));
+            static_cast<TestiMovimento &>(r) = TestiDiRiga(rs);
             r.nascosto = rs.campo(QStringLiteral("Nascosto")).toBool();
             r.letta = true;
         }

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "FormatiGriglia.h"
 #include "StatoFiltro.h"
 
 #include <QAbstractTableModel>
@@ -125,8 +126,7 @@ public:
     int blocchiLetti() const { return m_blocchiLetti; }
 
 private:
-    struct Riga {
-        QString data, descrizione, tipo, soggetto, tipologiaConto, dataCompetenza, dare, avere;
+    struct Riga : TestiMovimento {
         bool nascosto = false;
         // Filled from the archive; a blank row of a skipped read or of a deleted movement is not.
         bool letta = false;

@@ -41,6 +41,8 @@ inline QString NomeStampante;
 // The configured printer (its device name, as the system lists it) and whether the system has it.
 inline QString StampanteConfigurata;
 inline bool StampanteDisponibile = false;
+// The program's current printer, which a print makes of the configured one when it was found.
+inline QString StampanteCorrente;
 
 // The date confirmed in the calendar as dd/mm/yyyy; empty when it was closed without one.
 inline QString DataScelta;
