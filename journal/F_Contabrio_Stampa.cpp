@@ -1,10 +1,10 @@
 #include "F_Contabrio.h"
 
-#include "journal/EventiControllo.h"
+#include "shared/ui/EventiControllo.h"
 #include "journal/stampa/RichiestaReport.h"
 #include "journal/stampa/StampaGen.h"
 #include "settings/F_SelezioneStampante.h"
-#include "settings/RecordConfigurazione.h"
+#include "archive/RecordConfigurazione.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"

@@ -1,6 +1,6 @@
 #include "F_SelezioneStampante.h"
 
-#include "settings/RecordConfigurazione.h"
+#include "archive/RecordConfigurazione.h"
 #include "shared/Configurazione.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"

@@ -80,7 +80,7 @@ class TestStampa : public QObject {
     {
         prepara(PercorsoArchivio, stampante, movimentiInPiu);
         Stampanti::impostaElenco([installate] { return installate; });
-        F_Contabrio &g = F_Contabrio::mostra();
+        F_Contabrio &g = *F_Contabrio::mostra();
         QVERIFY(QTest::qWaitForWindowActive(&g));
     }
     void registraRichieste()
