@@ -82,6 +82,10 @@ bool AvvioSelezione::ControlloNomeDbOk(const QString &nome)
         MsgBox(QStringLiteral("Il Carattere ") + esito.carattereRifiutato +
                    QStringLiteral(" non è ammesso"),
                Messaggi::Pulsanti::OK, Messaggi::Icona::Informazione);
+    else if (esito.troppoLungo)
+        MsgBox(QStringLiteral("Il nome dell'archivio è troppo lungo: al massimo %1 caratteri")
+                   .arg(LunghezzaMassimaNomeArchivio),
+               Messaggi::Pulsanti::OK, Messaggi::Icona::Informazione);
     return esito.valido;
 }
 

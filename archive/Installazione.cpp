@@ -193,7 +193,8 @@ ElencoArchivi ElencaArchivi(const QString &cartella)
     const QStringList tutti =
         dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &nome : tutti) {
-        if (nome.endsWith(QLatin1String("mdb"), Qt::CaseInsensitive))
+        // The extension, not any name ending in those letters ("zmdb" is no archive).
+        if (nome.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
             nomi.append(nome);
     }
     return {nomi, std::nullopt};

@@ -68,7 +68,7 @@ EsitoSpostamento SpostaArchivioVecchio(const QString &cartellaEseguibile,
                                        const QString &archivioVecchio, const QString &archivioNuovo,
                                        const QDateTime &quando);
 
-// The files of a folder whose names end in "mdb" (letter case ignored), ordinary and not
+// The files of a folder whose extension is ".mdb" (letter case ignored), ordinary and not
 // hidden, sorted by name ignoring case. A folder that is missing gives error 76, one that
 // cannot be read error 75.
 struct ElencoArchivi {

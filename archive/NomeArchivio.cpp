@@ -33,6 +33,7 @@ EsitoNomeArchivio ControllaNomeArchivio(const QString &nome)
         esito.carattereRifiutato = QString::fromUcs4(&carattere, 1);
         return esito;
     }
-    esito.valido = conLetteraOCifra;
+    esito.troppoLungo = nome.size() > LunghezzaMassimaNomeArchivio;
+    esito.valido = conLetteraOCifra && !esito.troppoLungo;
     return esito;
 }

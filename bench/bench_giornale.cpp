@@ -13,6 +13,7 @@
 #include "shared/db/Collazione.h"
 #include "shared/db/Database.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "shared/db/Sqlite.h"
@@ -181,7 +182,16 @@ void BM_ListeRicerca(benchmark::State &state)
     state.counters["rapporto"] = giornale / minimo;
 }
 
-// Scrolling: a jump to a far page of the grid, then every cell of the 22 rows in view.
+// Every cell of the rows in view, as a paint asks for them.
+void dipingi(const ModelloGriglia &m, int prima)
+{
+    for (int r = prima; r < prima + ModelloGriglia::RigheInVista; ++r)
+        for (int c = 0; c < ModelloGriglia::NumeroColonne; ++c)
+            benchmark::DoNotOptimize(m.data(m.index(r, c)));
+}
+
+// Scrolling: a jump to a far page of the grid, whose paint shows its rows blank; the queued
+// step that reads them; the repaint that shows them.
 void BM_Scorrimento(benchmark::State &state)
 {
     const QString percorso = ArchivioGrande(int(state.range(0)));
@@ -191,13 +201,16 @@ void BM_Scorrimento(benchmark::State &state)
     m.aggiorna(percorso, stato);
     const int righe = m.rowCount();
     std::uint64_t passo = 0;
+    int prima = 0;
     for (auto _ : state) {
         passo = passo * 6364136223846793005ull + 1442695040888963407ull;
-        const int prima = int((passo >> 33) % std::uint64_t(righe - ModelloGriglia::RigheInVista));
-        for (int r = prima; r < prima + ModelloGriglia::RigheInVista; ++r)
-            for (int c = 0; c < ModelloGriglia::NumeroColonne; ++c)
-                benchmark::DoNotOptimize(m.data(m.index(r, c)));
+        prima = int((passo >> 33) % std::uint64_t(righe - ModelloGriglia::RigheInVista));
+        dipingi(m, prima);
+        QCoreApplication::processEvents();
+        dipingi(m, prima);
     }
+    if (m.data(m.index(prima, ModelloGriglia::ColDescrizione)).toString().isEmpty())
+        state.SkipWithError("the rows in view were never read");
 }
 
 // The fixed cost every data procedure pays: opening the archive (lock file, connection, schema)

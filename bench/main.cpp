@@ -6,6 +6,7 @@
 #include "shared/db/Collazione.h"
 #include "shared/db/Database.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -213,6 +214,8 @@ void registra()
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
+    // The journal's grid reads the rows it painted blank in a queued step: an event loop runs it.
+    QCoreApplication applicazione(argc, argv);
     registra();
     ConRapporti rapporti;
     benchmark::RunSpecifiedBenchmarks(&rapporti);

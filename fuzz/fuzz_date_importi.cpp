@@ -54,6 +54,14 @@ void provaImporto(double importo)
 
 void provaLetturaImporto(const QString &testo)
 {
+    // A text the entry row takes is read as a finite amount it can show.
+    if (ImportoDigitatoValido(testo)) {
+        try {
+            controlla(std::fabs(ConvertiInImporto(testo)) <= ImportoMassimoDigitato);
+        } catch (const ErroreDb &) {
+            controlla(false);
+        }
+    }
     try {
         const double importo = ConvertiInImporto(testo);
         controlla(std::isfinite(importo));

@@ -63,8 +63,18 @@ void ControllaVersione(const QString &v)
         return scritta;
     };
 
+    // An archive that can only be read is worked on as it is: no upgrade can be written to it,
+    // so none is tried and none is said to have failed.
+    bool soloLettura = false;
+    esegui([&] { soloLettura = archivio.solaLettura(); });
+    const auto senzaAggiornamento = [&] { esegui([&] { archivio.chiudi(); }); };
+
     bool senzaRighe = true; // a failed count leads into the creation
     esegui([&] { senzaRighe = versioni.vuoto(); });
+    if (senzaRighe && soloLettura) {
+        senzaAggiornamento();
+        return;
+    }
     if (senzaRighe) {
         if (!aggiornaVersione(true)) {
             avvisaAggiornamentoNonRiuscito();
@@ -82,6 +92,10 @@ void ControllaVersione(const QString &v)
 
     bool programmaPiuNuovo = true; // a failed comparison leads into the upgrade
     esegui([&] { programmaPiuNuovo = ConvertiInImporto(v) > ConvertiInImporto(memorizzata); });
+    if (programmaPiuNuovo && soloLettura) {
+        senzaAggiornamento();
+        return;
+    }
     if (programmaPiuNuovo) {
         if (!aggiornaVersione(false)) {
             avvisaAggiornamentoNonRiuscito();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/CompletamentoDescrizione.h"
+#include "journal/DatiGrafico.h"
 #include "journal/ModelloGriglia.h"
 #include "journal/Movimento.h"
 #include "journal/StatoFiltro.h"
@@ -8,17 +9,21 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 
+class GraficoMensile;
 class GrigliaMovimenti;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QKeyEvent;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -31,7 +36,8 @@ class QWindow;
 // hooks for the parts still to come; F_Contabrio_Filtri.cpp the filter bar and its period buttons;
 // F_Contabrio_Griglia.cpp the grid, its order options and the refresh; F_Contabrio_Totali.cpp the
 // totals bar; F_Contabrio_Liste.cpp the lookup lists; F_Contabrio_Avvio.cpp the load, the
-// activation and the buttons that leave the window.
+// activation and the buttons that leave the window; F_Contabrio_Grafico.cpp the monthly charts;
+// F_Contabrio_Esporta.cpp the spreadsheet export.
 //
 // Constructing the window builds its controls only. The program's journal is the one that
 // mostra() loads: the start-up services run, the saved options come back, and from then on each
@@ -45,8 +51,9 @@ public:
 
     // The journal of the process: loaded (Form_Load) when it is not, then shown. A load that
     // meets a missing archive creates it and the journal loads again on the new archive. A load
-    // that ends the program leaves nothing behind.
-    static F_Contabrio &mostra();
+    // that ends the program leaves nothing behind. An archive that cannot be worked on (a foreign
+    // or damaged file) is refused with a message and the launcher shows again: nullptr then.
+    static F_Contabrio *mostra();
     // The loaded journal, or nullptr; loads nothing.
     static F_Contabrio *caricata();
     // Unloads the journal. Not for the journal's own handlers, which unload it as Disconnetti does.
@@ -87,6 +94,12 @@ public:
     // The user's captions of the movement fields: the grid's header row and the balance heading.
     void ImpostaNomiCampi(const ModelloGriglia::NomiCampi &nomi);
 
+    // The ways out: "Fine", "Disconnetti" and the title bar's close. The loaded journal is the
+    // program's main window: closing it ends the program.
+    void Fine_Click();
+    void Disconnetti_Click();
+    void closeEvent(QCloseEvent *evento) override;
+
     // Where each lookup list takes its proposals from: "T", "S" or "S+T".
     QString OrigineComboTipo = QStringLiteral("S");
     QString OrigineComboSoggetto = QStringLiteral("S");
@@ -108,8 +121,6 @@ protected:
     // The hide and show buttons follow the visibility option and the loaded movement.
     virtual void AbilitaDisabilitaVisualizzaMovimenti_Click();
 
-    // The loaded journal is the program's main window: closing it ends the program.
-    void closeEvent(QCloseEvent *evento) override;
 
 private:
     static constexpr unsigned int ColoreIns = 0x00C8D0D4;
@@ -193,7 +204,7 @@ private:
     void riempiListe(QComboBox &ingresso, QComboBox &filtro, const QStringList &voci);
 
     // Load, activation and leaving (F_Contabrio_Avvio.cpp).
-    enum class EsitoCaricamento { Caricata, DaRicaricare };
+    enum class EsitoCaricamento { Caricata, DaRicaricare, Rifiutata };
     enum class EsitoPasso { Avanti, DaRicaricare };
     void costruisciComandi();
     void costruisciVisibilita(QWidget &barra);
@@ -207,10 +218,30 @@ private:
     void leggiParametri();
     void ConfiguraCampi_Click();
     void impostaVisibilita(Visibilita v);
-    void Fine_Click();
-    void Disconnetti_Click();
     void PConfigurazione_Click();
     void PParametri_Click();
+
+    // The monthly charts (F_Contabrio_Grafico.cpp).
+    void costruisciGrafico(QGroupBox &cornice);
+    void costruisciConfronto(QGroupBox &cornice);
+    void collegaGrafico();
+    // The chart's year labels on the current year, income compared: the load's part.
+    void ImpostaGraficoAlCaricamento();
+    RichiestaGrafico RichiestaDelGrafico() const;
+    void Command6_Click();
+    void AggiornaGrafico_Click();
+    void TipoGrafico_Click();
+    void AbilitaConfrontoAnni_MouseUp();
+    void SpostaAnno_Click(QLabel &anno, int passo);
+    void Command7_Click();
+
+    // The spreadsheet export (F_Contabrio_Esporta.cpp).
+    void costruisciEsportazione();
+    void EsportaExcel_Click();
+    // Reads the template from the program folder and names the day's file in the chosen folder;
+    // nothing when the template cannot be read.
+    std::optional<struct ModelloFoglio> CreaFileXLS();
+    QString BrowseForFolder(const QString &cartellaIniziale);
 
     QWidget *m_areaFiltri = nullptr;
     QWidget *m_pannelloGriglia = nullptr;
@@ -283,8 +314,27 @@ private:
     QRadioButton *m_tutti = nullptr;
     QRadioButton *m_conAnteprima = nullptr;
     QRadioButton *m_diretta = nullptr;
-    QFrame *m_frameGrafico = nullptr;
+    QGroupBox *m_frameGrafico = nullptr;
     QComboBox *m_tipoGrafico = nullptr;
+    QPushButton *m_command6 = nullptr;
+    GraficoMensile *m_grafico = nullptr;
+    QGroupBox *m_frameLegenda = nullptr;
+    QLabel *m_labEntrate = nullptr;
+    QLabel *m_labUscite = nullptr;
+    QGroupBox *m_frameAnnoRiferimento = nullptr;
+    QLabel *m_anno = nullptr;
+    QPushButton *m_abilitaConfrontoAnni = nullptr;
+    QGroupBox *m_frameConfronto = nullptr;
+    std::array<QCheckBox *, SerieGrafico> m_abilitaAnno{};
+    std::array<QLabel *, SerieGrafico> m_anni{};
+    QRadioButton *m_entrate = nullptr;
+    QRadioButton *m_uscite = nullptr;
+    QPushButton *m_command7 = nullptr;
+    QLabel *m_image2 = nullptr;
+    QPushButton *m_aggiornaGrafico = nullptr;
+    QPushButton *m_esportaExcel = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QString m_fileEsportazione;
     QRadioButton *m_conAnteprimaGr = nullptr;
     QRadioButton *m_direttaGr = nullptr;
 
@@ -307,6 +357,10 @@ private:
     // The retry policy lets queued events run while a save waits, so a second click or Enter
     // could otherwise start a second save of the same row.
     bool m_salvataggioInCorso = false;
+    // The chart's print lets queued events run once, and a second click may come then.
+    bool m_stampaGraficoInCorso = false;
+    // The export reads the grid's rows, which may wait on a busy archive and let clicks run.
+    bool m_esportazioneInCorso = false;
 
     // The description's type-ahead and proposals (F_Contabrio_Descrizione.cpp).
     void collegaDescrizione();
@@ -350,6 +404,7 @@ private:
     // while it waits: the handler that waits may be this window's.
     bool inLavorazione() const
     {
-        return m_salvataggioInCorso || m_aggiornamentoInCorso || PoliticaErrori::inAttesa();
+        return m_salvataggioInCorso || m_aggiornamentoInCorso || m_stampaGraficoInCorso ||
+               m_esportazioneInCorso || PoliticaErrori::inAttesa();
     }
 };

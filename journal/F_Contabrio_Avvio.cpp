@@ -4,6 +4,7 @@
 
 #include "shared/RitornoAvvio.h"
 
+#include "journal/ArchivioScelto.h"
 #include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/Backup.h"
@@ -24,11 +25,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -37,8 +40,6 @@
 #include <memory>
 
 namespace {
-
-const QString TipoGraficoPredefinito = QStringLiteral("Isogramma");
 
 QPointer<F_Contabrio> &finestraCaricata()
 {
@@ -142,6 +143,7 @@ void F_Contabrio::costruisciComandi()
                                 QStringLiteral("FINE SESSIONE"), inTwip(13800, 60, 1395, 600));
 
     costruisciCorniceGrafico(*centralWidget());
+    costruisciEsportazione();
 
     connect(m_pParametri, &QPushButton::clicked, this, &F_Contabrio::PParametri_Click);
     connect(m_pConfigurazione, &QPushButton::clicked, this, &F_Contabrio::PConfigurazione_Click);
@@ -195,7 +197,7 @@ void F_Contabrio::costruisciOpzioniStampa(QWidget &barra)
 void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
 {
     // The chart frame, hidden until the chart is asked for; the load restores its options here.
-    m_frameGrafico = new QFrame(&finestra);
+    m_frameGrafico = new QGroupBox(QStringLiteral("GRAFICO"), &finestra);
     nomina(*m_frameGrafico, QStringLiteral("FrameGrafico"), QStringLiteral("GRAFICO"));
     m_frameGrafico->setGeometry(inTwip(0, 1850, 15255, 7515));
     m_frameGrafico->hide();
@@ -203,9 +205,8 @@ void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
     m_tipoGrafico = new QComboBox(m_frameGrafico);
     nomina(*m_tipoGrafico, QStringLiteral("TipoGrafico"));
     rendiModificabile(*m_tipoGrafico);
-    m_tipoGrafico->addItems({TipoGraficoPredefinito, QStringLiteral("Isogramma 3D"),
-                             QStringLiteral("Linee"), QStringLiteral("Linee 3D")});
-    m_tipoGrafico->setEditText(TipoGraficoPredefinito);
+    m_tipoGrafico->addItems(TestiTipiGrafico());
+    m_tipoGrafico->setEditText(TestiTipiGrafico().first());
 
     // The chart's print pair is never shown.
     auto *stampaGrafico = new QWidget(m_frameGrafico);
@@ -216,16 +217,25 @@ void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
     m_direttaGr =
         opzione(*stampaGrafico, QStringLiteral("DirettaGr"), QStringLiteral("Diretta"), 330, 1540);
     m_conAnteprimaGr->setChecked(true);
+
+    costruisciGrafico(*m_frameGrafico);
 }
 
 // Loading and unloading ----------------------------------------------------------------------
 
-F_Contabrio &F_Contabrio::mostra()
+F_Contabrio *F_Contabrio::mostra()
 {
     if (!finestraCaricata()) {
         for (;;) {
             auto nuova = std::make_unique<F_Contabrio>();
-            if (nuova->Form_Load() == EsitoCaricamento::Caricata) {
+            const EsitoCaricamento esito = nuova->Form_Load();
+            if (esito == EsitoCaricamento::Rifiutata) {
+                // Without a launcher the program ends rather than run on with no window.
+                if (!RitornaAllAvvio())
+                    TerminaProgramma();
+                return nullptr;
+            }
+            if (esito == EsitoCaricamento::Caricata) {
                 // Lives until it is unloaded (scarica, or "Disconnetti").
                 finestraCaricata() = nuova.release();
                 break;
@@ -235,7 +245,7 @@ F_Contabrio &F_Contabrio::mostra()
     F_Contabrio &finestra = *finestraCaricata();
     finestra.show();
     finestra.activateWindow();
-    return finestra;
+    return &finestra;
 }
 
 F_Contabrio *F_Contabrio::caricata()
@@ -269,9 +279,17 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
     ParametriDaRileggere = true;
 
     const QString tipoGrafico = LeggiVariabile(Chiavi::F_Contabrio_TipoGrafico);
-    m_tipoGrafico->setEditText(tipoGrafico.isEmpty() ? TipoGraficoPredefinito : tipoGrafico);
-    // The chart's year labels and its income/expense choice are set by the chart's own code.
+    m_tipoGrafico->setEditText(tipoGrafico.isEmpty() ? TestiTipiGrafico().first() : tipoGrafico);
+    ImpostaGraficoAlCaricamento();
     CaricaAnnoRif();
+
+    // Before anything reads the archive: a foreign or damaged file would otherwise fail every
+    // step below in silence and end the program at the access check.
+    if (const auto motivo = MotivoArchivioInutilizzabile(PercorsoArchivio)) {
+        MsgBox(TestoArchivioInutilizzabile(PercorsoArchivio, *motivo), Messaggi::Pulsanti::OK,
+               Messaggi::Icona::Critico);
+        return EsitoCaricamento::Rifiutata;
+    }
 
     const std::function<void()> passi[] = {
         [] { CaricaConfigurazione(); },
@@ -298,7 +316,7 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
     }
 
     ripristinaOpzioni();
-    // The export's progress bar starts empty when the export is built.
+    m_progressBar->setValue(0);
 
     m_caricata = true;
     new Attivazione(*this, [this] {
@@ -425,7 +443,8 @@ void F_Contabrio::ConfiguraCampi_Click()
     impostaEtichetta(*m_lTipo, NomeCampoTipo + duePunti);
     impostaEtichetta(*m_lSoggetto, NomeCampoSoggetto + duePunti);
     impostaEtichetta(*m_lTipologia, NomeCampoTipologiaConto + duePunti);
-    // The chart legend's labels take NomeCampoAvere and NomeCampoDare once the chart is built.
+    impostaEtichetta(*m_labEntrate, NomeCampoAvere);
+    impostaEtichetta(*m_labUscite, NomeCampoDare);
     m_llDare->setText(NomeCampoDare);
     m_llAvere->setText(NomeCampoAvere);
     impostaEtichetta(*m_lDataComp, NomeCampoDataCompetenza);

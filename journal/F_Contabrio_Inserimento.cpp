@@ -130,18 +130,24 @@ void F_Contabrio::Ins_Click()
 
 bool F_Contabrio::controllacampi()
 {
+    // The box to correct, after the message every wrong box gets.
+    const auto correggi = [](QWidget *casella) {
+        MsgBox(TestoCampiObbligatori);
+        casella->setFocus();
+        return false;
+    };
     switch (ControllaCampiMovimento(RigaInserimento())) {
     case EsitoControlloCampi::DataNonValida:
-        MsgBox(TestoCampiObbligatori);
-        m_data->setFocus();
-        return false;
+        return correggi(m_data);
     case EsitoControlloCampi::RigaVuota:
         m_descrizione->setFocus();
         return false;
     case EsitoControlloCampi::DataCompetenzaNonValida:
-        MsgBox(TestoCampiObbligatori);
-        m_dataCompetenza->setFocus();
-        return false;
+        return correggi(m_dataCompetenza);
+    case EsitoControlloCampi::DareNonValido:
+        return correggi(m_dare);
+    case EsitoControlloCampi::AvereNonValido:
+        return correggi(m_avere);
     case EsitoControlloCampi::Valido:
         break;
     }

@@ -12,8 +12,9 @@ struct Indice {
     const char *colonne;
 };
 
-constexpr std::array<Indice, 6> Indici{{
+constexpr std::array<Indice, 7> Indici{{
     {"auto|TabellaMovimenti|Data", "Data"},
+    {"auto|TabellaMovimenti|DataImporti", "Data, Dare, Avere"},
     {"auto|TabellaMovimenti|NascostoData", "Nascosto, Data"},
     {"auto|TabellaMovimenti|Tipo", "Tipo"},
     {"auto|TabellaMovimenti|Soggetto", "Soggetto"},

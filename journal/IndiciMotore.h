@@ -8,9 +8,10 @@ class Database;
 
 // The engine's own indexes on the movements, beside the named ones of the schema: on Data (with
 // the movement number SQLite keeps in every index entry, so "Data, Indice" order reads straight
-// from it), on Nascosto and Data for the visibility modes, and on Tipo, Soggetto and
-// TipologiaConto for the filters and the lookup lists, and on Descrizione for the description's
-// type-ahead. Their names start with "auto|", so the
+// from it), on Data with both amounts (the monthly chart's sums read it alone, never the
+// table), on Nascosto and Data for the visibility modes, on Tipo, Soggetto and TipologiaConto
+// for the filters and the lookup lists, and on Descrizione for the description's type-ahead.
+// Their names start with "auto|", so the
 // engine keeps them out of the table definitions and the schema stays as written.
 //
 // Callers: the schema creator at the end of its run, and the journal window's load once the

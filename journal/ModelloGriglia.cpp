@@ -59,6 +59,7 @@ bool ModelloGriglia::aggiorna(const QString &percorsoArchivio, const StatoFiltro
     m_decrescente = stato.decrescente;
     m_chiavi.clear();
     m_blocchi.clear();
+    m_richiesti.clear();
     m_blocchiLetti = 0;
 
     const CondizioniFiltro filtro = QuerySelezione(stato);
@@ -99,6 +100,7 @@ void ModelloGriglia::svuota()
     m_numeroMarcate = 0;
     m_evidenziata = -1;
     m_blocchi.clear();
+    m_richiesti.clear();
     endResetModel();
 }
 
@@ -180,32 +182,110 @@ void ModelloGriglia::tieniBlocco(Blocco b) const
     *vecchio = std::move(b);
 }
 
-const ModelloGriglia::Riga *ModelloGriglia::riga(int r) const
+const ModelloGriglia::Riga *ModelloGriglia::rigaInMemoria(int r) const
 {
     if (r < 0 || size_t(r) >= m_chiavi.size())
         return nullptr;
     const int numero = r / RigheBlocco;
-    auto it = std::find_if(m_blocchi.begin(), m_blocchi.end(),
-                           [numero](const Blocco &b) { return b.numero == numero; });
-    if (it == m_blocchi.end()) {
-        // The retry policy lets events run while it waits; a paint that arrives meanwhile
-        // shows empty cells rather than starting a second read.
-        if (m_leggendo)
-            return nullptr;
-        m_leggendo = true;
-        const auto fine = qScopeGuard([this] { m_leggendo = false; });
-        std::optional<Blocco> letto = leggiBlocco(numero);
-        // Rows changed while the block was read: `r` no longer names the row it was read for.
-        if (!letto)
-            return nullptr;
-        tieniBlocco(std::move(*letto));
-        it = std::find_if(m_blocchi.begin(), m_blocchi.end(),
-                          [numero](const Blocco &b) { return b.numero == numero; });
-        if (it == m_blocchi.end())
-            return nullptr;
-    }
+    const auto it = std::find_if(m_blocchi.begin(), m_blocchi.end(),
+                                 [numero](const Blocco &b) { return b.numero == numero; });
+    if (it == m_blocchi.end())
+        return nullptr;
     it->uso = ++m_orologio;
     return &it->righe[size_t(r % RigheBlocco)];
+}
+
+const ModelloGriglia::Riga *ModelloGriglia::riga(int r) const
+{
+    if (const Riga *dati = rigaInMemoria(r))
+        return dati;
+    if (r < 0 || size_t(r) >= m_chiavi.size())
+        return nullptr;
+    // The retry policy lets events run while it waits; a click that arrives meanwhile gets
+    // nothing rather than starting a second read.
+    if (m_leggendo)
+        return nullptr;
+    m_leggendo = true;
+    // Paints that came while this read waited asked for blocks the queued step passed over.
+    const auto fine = qScopeGuard([this] {
+        m_leggendo = false;
+        programmaLettura();
+    });
+    std::optional<Blocco> letto = leggiBlocco(r / RigheBlocco);
+    // Rows changed while the block was read: `r` no longer names the row it was read for.
+    if (!letto)
+        return nullptr;
+    tieniBlocco(std::move(*letto));
+    // Rows painted blank before are announced by the queued step, which finds them read.
+    return rigaInMemoria(r);
+}
+
+const ModelloGriglia::Riga *ModelloGriglia::rigaDaMostrare(int r) const
+{
+    const Riga *dati = rigaInMemoria(r);
+    if (!dati)
+        richiedi(r / RigheBlocco);
+    return dati;
+}
+
+void ModelloGriglia::richiedi(int numero) const
+{
+    const auto gia = std::find(m_richiesti.begin(), m_richiesti.end(), numero);
+    if (gia != m_richiesti.end())
+        m_richiesti.erase(gia);
+    else if (m_richiesti.size() >= size_t(BlocchiInMemoria))
+        m_richiesti.erase(m_richiesti.begin()); // scrolled past long ago
+    m_richiesti.push_back(numero);
+    programmaLettura();
+}
+
+void ModelloGriglia::programmaLettura() const
+{
+    if (m_letturaProgrammata || m_richiesti.empty())
+        return;
+    m_letturaProgrammata = true;
+    // The view asks through const data(); the step it queues changes the model, not the paint.
+    QMetaObject::invokeMethod(const_cast<ModelloGriglia *>(this), &ModelloGriglia::leggiRichiesti,
+                              Qt::QueuedConnection);
+}
+
+void ModelloGriglia::leggiRichiesti()
+{
+    m_letturaProgrammata = false;
+    // Run again from the events a waiting read lets through: that read goes on with the blocks
+    // asked for meanwhile, or queues this step again when it is over.
+    if (m_leggendo)
+        return;
+    m_leggendo = true;
+    const auto fine = qScopeGuard([this] {
+        m_leggendo = false;
+        programmaLettura();
+    });
+    while (!m_richiesti.empty()) {
+        const int numero = m_richiesti.back();
+        m_richiesti.pop_back();
+        if (size_t(numero) * RigheBlocco >= m_chiavi.size())
+            continue;
+        // Read since it was asked for, by a click: its rows still show blank.
+        if (rigaInMemoria(numero * RigheBlocco)) {
+            annuncia(numero);
+            continue;
+        }
+        std::optional<Blocco> letto = leggiBlocco(numero);
+        // A refresh while the read waited: the rows it was asked for are gone, and the refresh
+        // repainted the view.
+        if (!letto)
+            continue;
+        tieniBlocco(std::move(*letto));
+        annuncia(numero);
+    }
+}
+
+void ModelloGriglia::annuncia(int numero)
+{
+    const int prima = numero * RigheBlocco;
+    const int ultima = std::min(rowCount(), prima + RigheBlocco) - 1;
+    emit dataChanged(index(prima, 0), index(ultima, NumeroColonne - 1));
 }
 
 bool ModelloGriglia::letta(int r) const
@@ -215,6 +295,12 @@ bool ModelloGriglia::letta(int r) const
 }
 
 QString ModelloGriglia::testo(int r, int colonna) const
+{
+    const bool delModello = colonna == ColIndice || colonna == ColMarca;
+    return testoCella(r, colonna, delModello ? nullptr : riga(r));
+}
+
+QString ModelloGriglia::testoCella(int r, int colonna, const Riga *dati) const
 {
     if (r < 0 || size_t(r) >= m_chiavi.size())
         return {};
@@ -226,7 +312,6 @@ QString ModelloGriglia::testo(int r, int colonna) const
     default:
         break;
     }
-    const Riga *dati = riga(r);
     if (!dati)
         return {};
     switch (colonna) {
@@ -261,7 +346,8 @@ QVariant ModelloGriglia::data(const QModelIndex &indice, int ruolo) const
     const int c = indice.column();
     switch (ruolo) {
     case Qt::DisplayRole:
-        return testo(r, c);
+        // The key and the mark are the model's own: they never wait for a block.
+        return testoCella(r, c, c == ColIndice || c == ColMarca ? nullptr : rigaDaMostrare(r));
     case Qt::TextAlignmentRole:
         switch (c) {
         case ColDare:
@@ -279,7 +365,7 @@ QVariant ModelloGriglia::data(const QModelIndex &indice, int ruolo) const
         if (c == ColMarca)
             return ColoriGriglia::Marca;
         if (c == ColData && m_visibilita == Visibilita::Tutti) {
-            const Riga *dati = riga(r);
+            const Riga *dati = rigaDaMostrare(r);
             if (dati)
                 return dati->nascosto ? ColoriGriglia::DataNascosto : ColoriGriglia::DataVisibile;
         }
@@ -423,7 +509,8 @@ void ModelloGriglia::cambiaIntestazione()
 std::size_t ModelloGriglia::memoriaOccupata() const
 {
     std::size_t n = sizeof(*this) + m_chiavi.capacity() * sizeof(qint32) +
-                    (m_marche.capacity() + 7) / 8 + m_blocchi.capacity() * sizeof(Blocco);
+                    (m_marche.capacity() + 7) / 8 + m_blocchi.capacity() * sizeof(Blocco) +
+                    m_richiesti.capacity() * sizeof(int);
     for (const auto &b : m_blocchi)
         for (const auto &r : b.righe)
             n += sizeof(Riga) +

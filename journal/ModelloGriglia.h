@@ -28,6 +28,11 @@ class Database;
 // shared retry policy, which lets queued events run while a busy archive is waited for; one of
 // them may refresh or empty the model meanwhile. A block read that outlives the rows it was
 // read for is thrown away: it never lands under the rows of a later refresh.
+//
+// Painting never reads: data() shows a row not in memory as blank and asks for its block; a
+// queued step reads the blocks asked for, outside the paint, and announces their rows
+// (dataChanged). So the retry policy's waits, its busy notice and the events they let run never
+// happen inside a paint.
 class ModelloGriglia : public QAbstractTableModel {
     Q_OBJECT
 
@@ -84,6 +89,8 @@ public:
     bool letta(int riga) const;
     // A block of rows is being read: the retry policy may be waiting on a busy archive.
     bool leggendo() const { return m_leggendo; }
+    // Rows painted blank wait for their blocks: the queued step has not read them yet.
+    bool righeRichieste() const { return !m_richiesti.empty(); }
     qint32 chiave(int riga) const { return m_chiavi.at(size_t(riga)); }
     const std::vector<qint32> &chiavi() const { return m_chiavi; }
     // The row of a movement, or -1.
@@ -130,7 +137,20 @@ private:
         std::vector<Riga> righe;
     };
 
+    // The row when its block is in memory, read or not; reads nothing.
+    const Riga *rigaInMemoria(int r) const;
+    // The row, reading its block when it is not in memory: for the window's own procedures,
+    // never for painting.
     const Riga *riga(int r) const;
+    // The cell's text from its row; nullptr stands for a row not available.
+    QString testoCella(int r, int colonna, const Riga *dati) const;
+    // For painting: the row in memory, else nullptr, its block asked for.
+    const Riga *rigaDaMostrare(int r) const;
+    void richiedi(int numero) const;
+    void programmaLettura() const;
+    // The queued step: reads the blocks asked for, the latest first, and announces their rows.
+    void leggiRichiesti();
+    void annuncia(int numero);
     // The archive is opened for the read unless the caller has it open already. Nothing when the
     // model was refreshed or emptied while the read waited: the block belongs to rows that are
     // gone.
@@ -153,6 +173,9 @@ private:
     mutable std::uint64_t m_orologio = 0;
     mutable int m_blocchiLetti = 0;
     mutable bool m_leggendo = false;
+    // Blocks painted blank, oldest first; at most BlocchiInMemoria of them.
+    mutable std::vector<int> m_richiesti;
+    mutable bool m_letturaProgrammata = false;
     NomiCampi m_nomi;
     bool m_competenzaAttiva = false;
     bool m_selezioneMultipla = false;

@@ -66,6 +66,10 @@ EsitoControlloCampi ControllaCampiMovimento(const RigaMovimento &riga)
         return EsitoControlloCampi::RigaVuota;
     if (!riga.dataCompetenza.trimmed().isEmpty() && !DataDaTesto(riga.dataCompetenza).isValid())
         return EsitoControlloCampi::DataCompetenzaNonValida;
+    if (!ImportoDigitatoValido(riga.dare))
+        return EsitoControlloCampi::DareNonValido;
+    if (!ImportoDigitatoValido(riga.avere))
+        return EsitoControlloCampi::AvereNonValido;
     return EsitoControlloCampi::Valido;
 }
 
@@ -92,16 +96,14 @@ Movimento LeggiMovimento(const RigaMovimento &riga)
 
 QString TestoCasellaImporto(const QString &testo)
 {
+    if (!ImportoDigitatoValido(testo))
+        return testo;
     const QLocale locale = localeImporti();
     bool numero = false;
     const double valore = locale.toDouble(testo.trimmed(), &numero);
     QString risultato = numero && std::isfinite(valore) ? locale.toString(valore, 'f', 2) : testo;
-    try {
-        if (ConvertiInImporto(risultato) == 0)
-            risultato.clear();
-    } catch (const ErroreDb &) {
-        // Too large to be an amount: the box keeps it, and the save will say why it refuses it.
-    }
+    if (ConvertiInImporto(risultato) == 0)
+        risultato.clear();
     return risultato;
 }
 

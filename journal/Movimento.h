@@ -55,10 +55,13 @@ enum class EsitoControlloCampi {
     DataNonValida,           // the movement date does not read as a date
     RigaVuota,               // description, account, party and category are all blank
     DataCompetenzaNonValida, // a competence date is typed but does not read as a date
+    DareNonValido,           // the expense would be stored as another number than the typed one
+    AvereNonValido,          // the same for the income
 };
 
-// The entry check. Amounts are not checked; a competence date typed wrong is refused rather than
-// stored as none, which would take the movement out of every competence filter.
+// The entry check. A competence date typed wrong is refused rather than stored as none, which
+// would take the movement out of every competence filter; an amount the reader would store as
+// another number (ImportoDigitatoValido) is refused rather than stored wrong.
 EsitoControlloCampi ControllaCampiMovimento(const RigaMovimento &riga);
 
 // The Indice the row names; 0 for a new movement (no stored movement has it).
@@ -69,7 +72,8 @@ Movimento LeggiMovimento(const RigaMovimento &riga);
 
 // What an amount box shows once the user leaves it: the amount with two decimals and no
 // thousands separator ("1.234,5" gives "1234,50"), the empty text for a zero amount or a text
-// without digits; a text that does not read as a number otherwise stays as typed.
+// without digits; a text that does not read as a number otherwise stays as typed, and so does
+// one the save would refuse ("1e3"), so the user sees what is refused.
 QString TestoCasellaImporto(const QString &testo);
 
 enum class EsitoSalvataggio {

@@ -9,10 +9,10 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6charts6-dev libqt6svg6
   qt6-qpa-plugins libgl1-mesa-dev libqt6opengl6-dev libxkbcommon-dev
-  libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev libquazip1-qt6-dev
+  libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev libminizip-dev libquazip1-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 xdg-user-dirs
-  cups printer-driver-cups-pdf
+  cups printer-driver-cups-pdf poppler-utils python3-openpyxl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,13 +1,12 @@
 #include "RecordConfigurazione.h"
 
 #include "archive/SchemaArchivio.h"
+#include "shared/FileLavoro.h"
 #include "shared/ImmaginiDatabase.h"
 #include "shared/Password.h"
-#include "shared/Percorsi.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -46,17 +45,14 @@ public:
     std::optional<ErroreDb> saltato; // the last step passed over
 };
 
-// Puts the logo's bytes in the field through the work file "tmp.bin", left on disk afterwards.
+// Puts the logo's bytes in the field through the work file "tmp.bin" of this copy alone, left on
+// disk afterwards.
 // Throws when the file cannot be written whole, so a short file is never stored.
 void memorizzaLogo(db::Recordset &rs, const QByteArray &logo)
 {
-    const QString cartella = CartellaLavoro();
-    if (cartella.isEmpty())
-        throw ErroreDb::di(NumeroErrore::PercorsoNonValido);
-    const QString percorso = QDir(cartella).filePath(QStringLiteral("tmp.bin"));
-    QFile::remove(percorso);
-    QFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(logo) != logo.size() || !file.flush())
+    QFile file;
+    const QString percorso = CreaFileLavoro(file, QStringLiteral("tmp.bin"));
+    if (file.write(logo) != logo.size() || !file.flush())
         throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, percorso);
     file.close();
     SalvaFileInCampo(rs, CampoLogo, percorso, QString());

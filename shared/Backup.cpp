@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "Globali.h"
+#include "Messaggi.h"
 #include "Percorsi.h"
 #include "PoliticaErrori.h"
 #include "db/BloccoArchivio.h"
@@ -123,16 +124,19 @@ QString CompattaInBackup(const CopiaDiLavoro &copia, const QString &cartellaIndi
     return destinazione;
 }
 
-void EseguiBackup()
+std::optional<ErroreDb> EseguiBackup()
 {
+    if (PercorsoLocale(CartellaBackup).isEmpty())
+        return std::nullopt; // no folder, no backup asked for
     const QString nomeArchivio =
         NomeFileArchivio.isEmpty() ? QFileInfo(PercorsoArchivio).fileName() : NomeFileArchivio;
     try {
         const CopiaDiLavoro copia(PercorsoArchivio);
         CompattaInBackup(copia, CartellaBackup, NomeFileBackup(QDate::currentDate(), nomeArchivio));
-    } catch (const ErroreDb &) {
-        // Shows nothing: the earlier backup of the day stays as it was.
+    } catch (const ErroreDb &e) {
+        return e; // the earlier backup of the day stays as it was
     }
+    return std::nullopt;
 }
 
 void EseguiBackupAutomatico()
@@ -151,8 +155,13 @@ void EseguiBackupAutomatico()
             !rs.vuoto() && rs.campo(QStringLiteral("SalvataggioAutomatico")).toLongLong() == 1;
     });
     // A skipped reading of the configuration makes no backup.
+    std::optional<ErroreDb> mancato;
     if (richiesto && !ArchivioInRete(PercorsoArchivio))
-        EseguiBackup(); // while this procedure still holds the archive open, shared
+        mancato = EseguiBackup(); // while this procedure still holds the archive open, shared
+    // A backup asked for and not made is not passed over in silence: the user relies on it.
+    if (mancato)
+        MsgBox(QStringLiteral("Backup automatico non eseguito:\r\n") + mancato->descrizione(),
+               Messaggi::Pulsanti::OK, Messaggi::Icona::Avviso);
     esegui([&] { archivio.chiudi(); });
 }
 

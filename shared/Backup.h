@@ -1,9 +1,12 @@
 #pragma once
 
+#include "db/ErroreDb.h"
+
 #include <QDate>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The dated backup copy of the chosen archive and the test for an archive without movements.
 
@@ -14,8 +17,9 @@ QString NomeFileBackup(const QDate &giorno, const QString &nomeFileArchivio);
 // The day's backup of the archive at PercorsoArchivio (named after NomeFileArchivio) in
 // CartellaBackup: a consistent copy, taken even while other copies of the program write,
 // compacted into a temporary name in the backup folder and renamed over the day's earlier
-// backup only once complete. A failure leaves the earlier backup as it was. Shows nothing.
-void EseguiBackup();
+// backup only once complete. A failure leaves the earlier backup as it was. Shows nothing;
+// answers why no backup was made (nothing when it was made, or when no folder is set).
+std::optional<ErroreDb> EseguiBackup();
 
 // The two halves of that backup, for the backup on request, which asks and reads its folder in
 // between.
@@ -44,7 +48,7 @@ private:
 QString CompattaInBackup(const CopiaDiLavoro &copia, const QString &cartella, const QString &nome);
 
 // At start: EseguiBackup when the configuration asks for it (`SalvataggioAutomatico` = 1) and
-// the archive is not on a network share.
+// the archive is not on a network share. A backup that was not made is told, with its cause.
 void EseguiBackupAutomatico();
 
 // True when the archive at that path holds no movement, or no file stands there. A file that

@@ -16,6 +16,9 @@ inline QString CartellaImpostazioni;
 inline QString CartellaCondivisa;
 inline QString CartellaArchiviPredefinita;
 
+// The folder the journal's last export went to, with its trailing "/"; "" while none is chosen.
+inline QString CartellaEsportazione;
+
 inline const QString VersioneProgramma = QStringLiteral("2.2.0");
 // The schema version found just before an upgrade; emptied after every schema run.
 inline QString VersioneArchivio;

@@ -1,11 +1,10 @@
 #include "ImmaginiDatabase.h"
 
-#include "Percorsi.h"
+#include "FileLavoro.h"
 #include "PoliticaErrori.h"
 #include "db/ErroreDb.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -51,12 +50,8 @@ QString LeggiCampoSuFile(db::Recordset &rs, const QString &campo)
 {
     if (rs.eof())
         return {};
-    const QString cartella = CartellaLavoro();
-    if (cartella.isEmpty()) // never a file in whatever folder the program was started from
-        throw ErroreDb::di(NumeroErrore::PercorsoNonValido, QStringLiteral("img_temp.bin"));
-    QFile file(QDir(cartella).filePath(QStringLiteral("img_temp.bin")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw erroreFile(file);
+    QFile file;
+    const QString percorso = CreaFileLavoro(file, QStringLiteral("img_temp.bin"));
     const qint64 dimensione = rs.dimensioneCampo(campo);
     qint64 posizione = dimensione % DimensioneBlocco;
     if (posizione != 0)
@@ -67,6 +62,6 @@ QString LeggiCampoSuFile(db::Recordset &rs, const QString &campo)
         posizione += DimensioneBlocco;
     }
     if (!file.flush())
-        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, file.fileName());
-    return file.fileName();
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, percorso);
+    return percorso;
 }

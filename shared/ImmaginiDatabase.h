@@ -14,6 +14,6 @@ inline constexpr int DimensioneBlocco = 2048;
 void SalvaFileInCampo(db::Recordset &rs, const QString &campo, const QString &percorsoFile,
                       const QString &modo);
 
-// Writes the current row's field into "img_temp.bin" in the program's work folder and returns
-// that file's path; "" when the recordset has no current row.
+// Writes the current row's field into "img_temp.bin" in this copy's own work folder
+// (CartellaLavoroPrivata) and returns that file's path; "" when the recordset has no current row.
 QString LeggiCampoSuFile(db::Recordset &rs, const QString &campo);

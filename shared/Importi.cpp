@@ -2,6 +2,8 @@
 
 #include "shared/db/ErroreDb.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -62,4 +64,20 @@ double ConvertiInImporto(const QString &testo)
     if (valore == 0.0)
         return 0.0; // never a negative zero
     return negativo ? -valore : valore;
+}
+
+bool ImportoDigitatoValido(const QString &testo)
+{
+    // A digit or separator, then an "e" and a digit, optionally signed: 1e3, 2,5E-4, 1.e+9.
+    static const QRegularExpression esponente(QStringLiteral("[0-9.,]\\s*[eE]\\s*[-+]?\\s*[0-9]"));
+    static const QRegularExpression nonNumero(QStringLiteral("\\b(inf|infinity|nan)\\b|\u221e"),
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::UseUnicodePropertiesOption);
+    if (testo.contains(esponente) || testo.contains(nonNumero))
+        return false;
+    try {
+        return std::fabs(ConvertiInImporto(testo)) <= ImportoMassimoDigitato;
+    } catch (const ErroreDb &) {
+        return false; // beyond what a double holds
+    }
 }

@@ -16,3 +16,14 @@ QString FormattaImporto(double importo);
 // lets version texts compare as numbers. A text with no digit reads as 0.
 // A number too large for a double raises ErroreDb with NumeroErrore::Overflow.
 double ConvertiInImporto(const QString &testo);
+
+// The largest magnitude a typed amount may have: twelve integer digits, what the grid's and the
+// totals' formats spell out, and far inside the range where a double keeps every cent.
+inline constexpr double ImportoMassimoDigitato = 999999999999.99;
+
+// Whether a typed amount text reads, through ConvertiInImporto, as the very number the user
+// meant. The forgiving reader passes over letters, so an exponent form ("1e309", "1e-400") or a
+// word for a value that is no number ("inf", "NaN", "∞") would be stored as some other number;
+// those, and a magnitude beyond ImportoMassimoDigitato, are refused. Everything else the reader
+// takes ("-0", "1.234.567,89", "12,5-", "€ 10", the empty text) is accepted.
+bool ImportoDigitatoValido(const QString &testo);

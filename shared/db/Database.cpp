@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -80,7 +81,8 @@ Intestazione verificaArchivio(const QString &percorso)
                                    ? NumeroErrore::FileNonTrovato
                                    : NumeroErrore::PercorsoNonValido,
                                percorso);
-        if (e == ENOTDIR)
+        // A loop of links or a name too long is no archive someone holds: nothing to wait for.
+        if (e == ENOTDIR || e == ELOOP || e == ENAMETOOLONG)
             throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
         throw ErroreDb::di(NumeroErrore::AperturaNegata, percorso);
     }
@@ -614,6 +616,17 @@ QString Database::verificaIntegrita() const
         .toString();
 }
 
+bool Database::solaLettura() const
+{
+    return sqlite3_db_readonly(connessione().handle(), "main") == 1;
+}
+
+QString Database::verificaRapida() const
+{
+    return valoreSingolo(connessione().handle(), QStringLiteral("PRAGMA quick_check(1)"))
+        .toString();
+}
+
 // --- Whole-file operations ---
 
 namespace {
@@ -663,6 +676,9 @@ void verificaDestinazione(const QString &destinazione, bool sovrascrivi)
     const QFileInfo info(destinazione);
     if (destinazione.isEmpty() || !QFileInfo(info.path()).isDir())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, destinazione);
+    // The copy is written under a longer temporary name first.
+    if (QFile::encodeName(QFileInfo(nomeTemporaneo(destinazione)).fileName()).size() > NAME_MAX)
+        throw erroreNomeTroppoLungo(destinazione);
     if (!sovrascrivi && info.exists())
         throw ErroreDb::di(NumeroErrore::DatabaseEsistente, destinazione);
 }

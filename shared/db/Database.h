@@ -71,6 +71,11 @@ public:
 
     // "ok" when the archive's structure is sound.
     QString verificaIntegrita() const;
+    // Whether the archive could only be opened for reading (a read-only file or file system).
+    bool solaLettura() const;
+    // The same check without comparing indexes with their tables: every page read once, fast
+    // enough for each opening by the journal. "ok", or the first fault found.
+    QString verificaRapida() const;
 
 private:
     explicit Database(std::shared_ptr<Connessione> c);

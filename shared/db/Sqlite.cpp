@@ -1,6 +1,17 @@
 #include "Sqlite.h"
 
+#include <cerrno>
+
 namespace db {
+
+ErroreDb erroreNomeTroppoLungo(const QString &percorso)
+{
+    QString testo =
+        QStringLiteral("Il nome dell'archivio è troppo lungo per i file che lo accompagnano.");
+    if (!percorso.isEmpty())
+        testo += QLatin1Char(' ') + percorso;
+    return ErroreDb::di(NumeroErrore::PercorsoNonValido, testo);
+}
 
 ErroreDb erroreSqlite(sqlite3 *connessione, int codice)
 {
@@ -21,9 +32,14 @@ ErroreDb erroreSqlite(sqlite3 *connessione, int codice)
         return ErroreDb::di(FormatoNonRiconosciuto);
     case SQLITE_READONLY:
         return ErroreDb::di(SolaLettura);
+    case SQLITE_CANTOPEN:
+        // The archive's name leaves no room for its "-journal": no one holds the archive, and
+        // waiting would not help.
+        if (connessione && sqlite3_system_errno(connessione) == ENAMETOOLONG)
+            return erroreNomeTroppoLungo();
+        return ErroreDb::di(AperturaNegata);
     case SQLITE_PERM:
     case SQLITE_AUTH:
-    case SQLITE_CANTOPEN:
         return ErroreDb::di(AperturaNegata);
     case SQLITE_TOOBIG:
         return ErroreDb::di(CampoTroppoPiccolo);

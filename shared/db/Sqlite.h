@@ -26,6 +26,9 @@ using IstruzionePtr = std::unique_ptr<sqlite3_stmt, FinalizzaIstruzione>;
 // The error for a failed SQLite call on a connection.
 ErroreDb erroreSqlite(sqlite3 *connessione, int codice);
 
+// 3044 for a file whose name, or the name of a file made beside it, is longer than a name may be.
+ErroreDb erroreNomeTroppoLungo(const QString &percorso = {});
+
 // One prepared statement; finalized when the object goes.
 class Istruzione {
 public:

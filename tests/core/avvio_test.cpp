@@ -7,6 +7,7 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/NomiCasi.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,27 @@ struct CasoNome {
 };
 
 class NomeNuovoArchivio : public ::testing::TestWithParam<CasoNome> {};
+
+TEST(NomeNuovoArchivioLungo, ANameWithNoRoomForItsCompanionFilesIsRefused)
+{
+    const QString giusto(LunghezzaMassimaNomeArchivio, QLatin1Char('a'));
+    EXPECT_TRUE(ControllaNomeArchivio(giusto).valido);
+    const EsitoNomeArchivio lungo = ControllaNomeArchivio(giusto + QLatin1Char('a'));
+    EXPECT_FALSE(lungo.valido);
+    EXPECT_TRUE(lungo.troppoLungo);
+    EXPECT_EQ(lungo.carattereRifiutato, QString());
+    // The longest name, with every companion the program makes beside it, still fits.
+    const QString archivio = giusto + QStringLiteral(".mdb");
+    CartellaTemporanea dir;
+    const QString percorso = dir.percorso(archivio);
+    creaArchivioCompleto(percorso);
+    db::Database::apri(percorso).esegui(QStringLiteral(
+        "INSERT INTO TabellaMovimenti (Data, Descrizione) VALUES ('2024-01-01', 'x')"));
+    EXPECT_LE(QFile::encodeName(QStringLiteral(".") + QStringLiteral("311224-") + archivio +
+                                QStringLiteral(".4194303.parziale.4194303.tmp"))
+                  .size(),
+              255);
+}
 
 TEST_P(NomeNuovoArchivio, IsJudgedCharacterByCharacter)
 {
@@ -39,19 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoNome{"nome.mdb", false, "."}, CasoNome{"Caffè", false, "è"},
                       CasoNome{"a/b", false, "/"}, CasoNome{"..", false, "."},
                       CasoNome{"x\\y", false, "\\"}, CasoNome{"ok😀", false, "😀"},
-                      CasoNome{"a:b.c", false, ":"}));
+                      CasoNome{"a:b.c", false, ":"}),
+    NomeDalTesto<&CasoNome::nome>{});
 
-TEST(ElencoArchivi, ListsFilesEndingInMdbSortedIgnoringCase)
+TEST(ElencoArchivi, ListsFilesWithTheMdbExtensionSortedIgnoringCase)
 {
     CartellaTemporanea dir;
-    for (const char *nome :
-         {"B.MDB", "a.mdb", "notes.txt", "vecchiomdb", ".nascosto.mdb", "c.mdb.bak"})
+    for (const char *nome : {"B.MDB", "a.mdb", "notes.txt", "vecchiomdb", "zmdb", ".nascosto.mdb",
+                             "c.mdb.bak", "d.Mdb"})
         scriviFile(dir.percorso(QString::fromUtf8(nome)), "x");
     QDir(dir.cartella()).mkdir(QStringLiteral("cartella.mdb"));
     const ElencoArchivi elenco = ElencaArchivi(dir.cartella());
     EXPECT_FALSE(elenco.errore.has_value());
     EXPECT_EQ(elenco.nomi, QStringList({QStringLiteral("a.mdb"), QStringLiteral("B.MDB"),
-                                        QStringLiteral("vecchiomdb")}));
+                                        QStringLiteral("d.Mdb")}));
 }
 
 TEST(ElencoArchivi, MissingFolderGivesError76)
@@ -96,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Righe, PrimoElemento,
                                            CasoElemento{"/a,b/c.mdb\n", "/a"},
                                            CasoElemento{"\"/a,b/c.mdb\"\n", "/a,b/c.mdb"},
                                            CasoElemento{"\n", ""}, CasoElemento{"", ""},
-                                           CasoElemento{"prima\nseconda\n", "prima"}));
+                                           CasoElemento{"prima\nseconda\n", "prima"}),
+                         NomeDalTesto<&CasoElemento::contenuto>{});
 
 TEST(FilesInstallazione, OneLineIsWrittenWhole)
 {

@@ -5,6 +5,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/MessaggiScriptati.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,7 +117,14 @@ TEST_F(BackupAutomatico, AFailedBackupKeepsTheEarlierBackupOfTheDay)
         scriviFile(destinazione, QByteArray("SQLite format 3"));
         throw ErroreDb::di(NumeroErrore::SpazioEsaurito);
     });
-    backupAutomatico();
+    {
+        MessaggiScriptati script;
+        backupAutomatico();
+        // Told, with the cause.
+        EXPECT_EQ(script.mostrati,
+                  QStringList{QStringLiteral("Backup automatico non eseguito:\r\n") +
+                              ErroreDb::di(NumeroErrore::SpazioEsaurito).descrizione()});
+    }
     EXPECT_EQ(movimenti(backupDelGiorno()), 2);
     EXPECT_EQ(contenutoCartella(), QStringList{QFileInfo(backupDelGiorno()).fileName()});
 
@@ -124,8 +132,27 @@ TEST_F(BackupAutomatico, AFailedBackupKeepsTheEarlierBackupOfTheDay)
     Backup::impostaCompattazione({});
     PercorsoArchivio = dir.percorso(QStringLiteral("rotto.mdb"));
     scriviFile(PercorsoArchivio, QByteArray("non è un archivio"));
-    EseguiBackup();
+    const auto mancato = EseguiBackup();
+    ASSERT_TRUE(mancato.has_value());
+    EXPECT_EQ(mancato->numero(), NumeroErrore::FormatoNonRiconosciuto);
     EXPECT_EQ(movimenti(backupDelGiorno()), 2);
+}
+
+// An archive whose name leaves no room for the backup's temporary names: the cause is told.
+TEST_F(BackupAutomatico, ANameTooLongForTheBackupSaysSo)
+{
+    const QString lungo = dir.percorso(QString(235, QLatin1Char('a')) + QStringLiteral(".mdb"));
+    ASSERT_TRUE(QFile::rename(PercorsoArchivio, lungo));
+    PercorsoArchivio = lungo;
+    NomeFileArchivio = QFileInfo(lungo).fileName();
+    CaricaConfigurazione();
+    const auto mancato = EseguiBackup();
+    ASSERT_TRUE(mancato.has_value());
+    EXPECT_EQ(mancato->numero(), NumeroErrore::PercorsoNonValido)
+        << mancato->descrizione().toStdString();
+    EXPECT_TRUE(mancato->descrizione().contains(QStringLiteral("troppo lungo")))
+        << mancato->descrizione().toStdString();
+    EXPECT_EQ(contenutoCartella(), QStringList());
 }
 
 TEST_F(BackupAutomatico, NoBackupUnlessAskedForOnALocalArchive)

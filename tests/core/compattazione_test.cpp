@@ -7,6 +7,7 @@
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/MessaggiScriptati.h"
+#include "support/NomiCasi.h"
 #include "support/ProcessoDetentore.h"
 
 #include <QDateTime>
@@ -159,11 +160,27 @@ TEST_P(GuastoAlPasso, LeavesTheArchiveWholeAtItsPath)
     }
 }
 
+std::string nomePasso(const ::testing::TestParamInfo<PassoCompattazione> &info)
+{
+    switch (info.param) {
+    case PassoCompattazione::Compatta:
+        return "Compatta";
+    case PassoCompattazione::SpostaOriginale:
+        return "SpostaOriginale";
+    case PassoCompattazione::MettiCompattato:
+        return "MettiCompattato";
+    case PassoCompattazione::EliminaVecchio:
+        return "EliminaVecchio";
+    }
+    return nomeCaso(info.index, {});
+}
+
 INSTANTIATE_TEST_SUITE_P(Passi, GuastoAlPasso,
                          ::testing::Values(PassoCompattazione::Compatta,
                                            PassoCompattazione::SpostaOriginale,
                                            PassoCompattazione::MettiCompattato,
-                                           PassoCompattazione::EliminaVecchio));
+                                           PassoCompattazione::EliminaVecchio),
+                         nomePasso);
 
 TEST_F(Compattazione, ExistingWorkFilesAreNeverReplaced)
 {

@@ -1,12 +1,14 @@
 // Several copies of the program on one archive, each a real process (tests/support/worker).
 
 #include "journal/MovimentiMarcati.h"
+#include "settings/RecordConfigurazione.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "shared/db/ErroreDb.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/Lavoratore.h"
 
 #include "settings/ListaVoci.h"
 #include <QDate>
@@ -26,61 +28,6 @@ using db::Database;
 using db::Recordset;
 
 namespace {
-
-// Only a safety net for a worker that hangs: the tests wait for lines, never for time.
-constexpr int AttesaMassimaMs = 60000;
-
-// One worker process. Closing its standard input ends the commands that hold the archive.
-class Lavoratore {
-public:
-    explicit Lavoratore(const QStringList &argomenti)
-    {
-        m_p.setProgram(QStringLiteral(ARCHIVE_WORKER_PATH));
-        m_p.setArguments(argomenti);
-        m_p.start();
-    }
-    ~Lavoratore()
-    {
-        if (m_p.state() == QProcess::NotRunning)
-            return;
-        m_p.closeWriteChannel();
-        if (!m_p.waitForFinished(AttesaMassimaMs)) {
-            m_p.kill();
-            m_p.waitForFinished(AttesaMassimaMs);
-        }
-    }
-    Lavoratore(const Lavoratore &) = delete;
-    Lavoratore &operator=(const Lavoratore &) = delete;
-
-    // The next line the worker prints; empty when it ended without one.
-    QString riga()
-    {
-        while (!m_p.canReadLine()) {
-            if (!m_p.waitForReadyRead(AttesaMassimaMs) && !m_p.canReadLine())
-                return {};
-        }
-        return QString::fromUtf8(m_p.readLine()).trimmed();
-    }
-
-    // Ends a holder the ordinary way and tells whether it ended well.
-    bool rilascia()
-    {
-        m_p.closeWriteChannel();
-        return m_p.waitForFinished(AttesaMassimaMs) && m_p.exitStatus() == QProcess::NormalExit &&
-               m_p.exitCode() == 0;
-    }
-
-    void uccidi() // SIGKILL: no destructor, no rollback, nothing of the worker's runs
-    {
-        m_p.kill();
-        m_p.waitForFinished(AttesaMassimaMs);
-    }
-
-    QString errori() { return QString::fromUtf8(m_p.readAllStandardError()); }
-
-private:
-    QProcess m_p;
-};
 
 QVariant valore(Database &archivio, const QString &sql)
 {
@@ -434,5 +381,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTenuto{"ExclusiveRefusesCopy", "esclusivo", "copia", 3356},
                       CasoTenuto{"ExclusiveRefusesCompaction", "esclusivo", "compatta", 3196}),
     [](const ::testing::TestParamInfo<CasoTenuto> &p) { return std::string(p.param.nome); });
+
+// Two copies saving and loading their own logos on one archive: each save stores the logo it was
+// given, and each load reads a logo whole, whatever the other copy does with its work files.
+TEST_F(Concorrenza, TwoCopiesSavingLogosNeverStoreEachOthersWorkFiles)
+{
+    constexpr int Volte = 300;
+    ASSERT_FALSE(SalvaConfigurazione(percorso,
+                                     {{QStringLiteral("RagSociale"), QStringLiteral("-")}},
+                                     QByteArrayLiteral("primo")));
+    Lavoratore primo(
+        {QStringLiteral("loghi"), percorso, QString::number(Volte), QStringLiteral("uno")});
+    Lavoratore secondo(
+        {QStringLiteral("loghi"), percorso, QString::number(Volte), QStringLiteral("due")});
+    for (Lavoratore *l : {&primo, &secondo}) {
+        const QStringList esito = l->riga().split(QLatin1Char(' '));
+        ASSERT_EQ(esito.size(), 4) << l->errori().toStdString();
+        EXPECT_EQ(esito.at(3), QStringLiteral("0")) << l->errori().toStdString();
+        // Saves refused while the other copy held the archive are told, not counted here.
+        EXPECT_GT(esito.at(1).toInt(), Volte / 2) << l->errori().toStdString();
+    }
+}
 
 } // namespace

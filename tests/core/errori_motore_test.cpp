@@ -364,4 +364,38 @@ TEST_P(ErroriMotore, FailsWithItsNumber)
 INSTANTIATE_TEST_SUITE_P(Motore, ErroriMotore, ::testing::ValuesIn(tuttiICasi()),
                          [](const ::testing::TestParamInfo<Caso> &p) { return p.param.nome; });
 
+// Failures no other copy causes are never given the busy numbers: nothing would come of waiting.
+TEST(ErroriNonDiAttesa, ALoopOfLinksIsAnInvalidPath)
+{
+    CartellaTemporanea dir;
+    const QString anello = dir.percorso(QStringLiteral("anello.mdb"));
+    ASSERT_TRUE(QFile::link(anello, anello));
+    try {
+        Database::apri(anello);
+        FAIL() << "opened";
+    } catch (const ErroreDb &e) {
+        EXPECT_EQ(e.numero(), NumeroErrore::PercorsoNonValido);
+    }
+}
+
+TEST(ErroriNonDiAttesa, ANameWithNoRoomForTheJournalSaysSo)
+{
+    CartellaTemporanea dir;
+    const QString breve = dir.percorso(QStringLiteral("breve.mdb"));
+    creaArchivioCompleto(breve);
+    // 254 bytes: the archive itself fits, its "-journal" does not.
+    const QString lungo = dir.percorso(QString(250, QLatin1Char('a')) + QStringLiteral(".mdb"));
+    ASSERT_TRUE(QFile::rename(breve, lungo));
+    Database archivio = Database::apri(lungo);
+    try {
+        archivio.esegui(QStringLiteral("INSERT INTO TabellaMovimenti (Data, Descrizione) VALUES "
+                                       "('2024-01-01', 'x')"));
+        FAIL() << "written";
+    } catch (const ErroreDb &e) {
+        EXPECT_EQ(e.numero(), NumeroErrore::PercorsoNonValido);
+        EXPECT_TRUE(e.descrizione().contains(QStringLiteral("troppo lungo")))
+            << e.descrizione().toStdString();
+    }
+}
+
 } // namespace

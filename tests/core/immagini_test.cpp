@@ -1,3 +1,4 @@
+#include "shared/FileLavoro.h"
 #include "shared/ImmaginiDatabase.h"
 #include "shared/Percorsi.h"
 #include "shared/db/Database.h"
@@ -71,7 +72,7 @@ TEST_F(Immagini, ALargeFieldThenASmallOneLeavesOnlyTheSmallOne)
 
 TEST_F(Immagini, NoCurrentRowGivesNothingAndTouchesNoFile)
 {
-    const QString lavoro = QDir(CartellaLavoro()).filePath(QStringLiteral("img_temp.bin"));
+    const QString lavoro = QDir(CartellaLavoroPrivata()).filePath(QStringLiteral("img_temp.bin"));
     scriviFile(lavoro, QByteArrayLiteral("precedente"));
     db::Recordset rs = archivio.apriTabella(QStringLiteral("Configurazioni"));
     EXPECT_EQ(LeggiCampoSuFile(rs, QStringLiteral("Logo")), QString());

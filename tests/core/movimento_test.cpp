@@ -78,6 +78,27 @@ TEST(ControlloCampiCompetenza, AWrongCompetenceDateIsRefusedAnEmptyOneIsNot)
     }
 }
 
+TEST(ControlloCampiImporti, AnAmountThatWouldBeStoredAsAnotherNumberIsRefused)
+{
+    RigaMovimento r;
+    r.data = QStringLiteral("05/03/2024");
+    r.descrizione = QStringLiteral("Affitto");
+    for (const auto &[testo, valido] :
+         {std::pair{"1e309", false}, std::pair{"1e-400", false}, std::pair{"inf", false},
+          std::pair{"1000000000000", false}, std::pair{"-0", true}, std::pair{"1.234.567,89", true},
+          std::pair{"12,5-", true}, std::pair{"€ 10", true}, std::pair{"", true}}) {
+        SCOPED_TRACE(testo);
+        r.dare = QString::fromUtf8(testo);
+        r.avere.clear();
+        EXPECT_EQ(ControllaCampiMovimento(r),
+                  valido ? EsitoControlloCampi::Valido : EsitoControlloCampi::DareNonValido);
+        r.avere = r.dare;
+        r.dare.clear();
+        EXPECT_EQ(ControllaCampiMovimento(r),
+                  valido ? EsitoControlloCampi::Valido : EsitoControlloCampi::AvereNonValido);
+    }
+}
+
 TEST_P(ControlloCampi, RefusesOnlyAMissingDateOrAnEmptyRow)
 {
     const auto &c = GetParam();

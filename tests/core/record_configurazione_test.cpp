@@ -1,6 +1,7 @@
 #include "settings/LogoConfigurazione.h"
 #include "settings/RecordConfigurazione.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/NomiCasi.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Configurazione, LunghezzeDelleColonne,
                                            Lunghezza{"prnDocs", 200}, Lunghezza{"Iban", 250},
                                            Lunghezza{"CodiceFiscale", 250},
                                            Lunghezza{"prnDocsPDF", 250},
-                                           Lunghezza{"VisualizzaLogo", 0}, Lunghezza{"Logo", 0}));
+                                           Lunghezza{"VisualizzaLogo", 0}, Lunghezza{"Logo", 0}),
+                         NomeDalTesto<&Lunghezza::colonna>{});
 
 TEST(ColonneConfigurazione, OgniOrdineDiScritturaUnaVolta)
 {

@@ -1,6 +1,7 @@
 #include "shared/Module1.h"
 #include "shared/db/ErroreDb.h"
 #include "support/MessaggiScriptati.h"
+#include "support/NomiCasi.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Two-digit years: 29 is still this century, 30 the last one.
         CasoLettura{"31/12/29", QDate(2029, 12, 31)}, CasoLettura{"01/01/30", QDate(1930, 1, 1)},
         CasoLettura{"01/01/00", QDate(2000, 1, 1)}, CasoLettura{"29/02/2024", QDate(2024, 2, 29)},
-        CasoLettura{"29/02/00", QDate(2000, 2, 29)}));
+        CasoLettura{"29/02/00", QDate(2000, 2, 29)}),
+    NomeDalTesto<&CasoLettura::testo>{});
 
 INSTANTIATE_TEST_SUITE_P(NonDate, LetturaData,
                          testing::Values(CasoLettura{"", {}}, CasoLettura{"31/02/2024", {}},
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(NonDate, LetturaData,
                                          CasoLettura{"1/3/2024x", {}}, CasoLettura{"1/3/0099", {}},
                                          // Digits of other scripts are not the user's digits.
                                          CasoLettura{"\xef\xbc\x91/3/2024", {}},
-                                         CasoLettura{"marzo 2024", {}}));
+                                         CasoLettura{"marzo 2024", {}}),
+                         NomeDalTesto<&CasoLettura::testo>{});
 
 TEST(ScritturaData, GiornoEMeseADueCifreAnnoAQuattro)
 {
@@ -106,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Date, ControlloData,
                                          // The leading zero is lost on the way, the date is not.
                                          CasoControllo{"010324", "01/03/2024", false},
                                          CasoControllo{"01032024", "01/03/2024", false},
-                                         CasoControllo{"290200", "29/02/2000", false}));
+                                         CasoControllo{"290200", "29/02/2000", false}),
+                         NomeDalTesto<&CasoControllo::digitato>{});
 
 INSTANTIATE_TEST_SUITE_P(NonDate, ControlloData,
                          testing::Values(CasoControllo{"999999", "99/99/99", true},
@@ -116,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(NonDate, ControlloData,
                                          CasoControllo{"12345678", "12/34/5678", true},
                                          CasoControllo{"1234567", "1234567", true},
                                          CasoControllo{"-12345", "-12345", true},
-                                         CasoControllo{"000000", "//", true}));
+                                         CasoControllo{"000000", "//", true}),
+                         NomeDalTesto<&CasoControllo::digitato>{});
 
 // ---- Month names ----
 
@@ -162,14 +167,73 @@ INSTANTIATE_TEST_SUITE_P(Importi, LetturaImporto,
                                          CasoImporto{"1.234.567.890.123,45", 1234567890123.45},
                                          CasoImporto{" 7 ", 7}, CasoImporto{"1e3", 13},
                                          // Version texts compare as numbers.
-                                         CasoImporto{"2.2.0", 220}, CasoImporto{"2.10.0", 2100}));
+                                         CasoImporto{"2.2.0", 220}, CasoImporto{"2.10.0", 2100}),
+                         NomeDalTesto<&CasoImporto::testo>{});
 
 INSTANTIATE_TEST_SUITE_P(Zero, LetturaImporto,
                          testing::Values(CasoImporto{"", 0}, CasoImporto{",", 0},
                                          CasoImporto{"-", 0}, CasoImporto{"-,", 0},
                                          CasoImporto{"abc", 0}, CasoImporto{"-0", 0},
                                          CasoImporto{"-0,00", 0},
-                                         CasoImporto{"\xd9\xa3", 0})); // an Arabic-Indic three
+                                         CasoImporto{"\xd9\xa3", 0}), // an Arabic-Indic three
+                         NomeDalTesto<&CasoImporto::testo>{});
+
+// ---- Amounts typed in the entry row ----
+
+struct CasoDigitato {
+    const char *nome;
+    const char *testo;
+};
+
+void PrintTo(const CasoDigitato &c, std::ostream *os)
+{
+    *os << '"' << c.testo << '"';
+}
+
+class ImportoDigitato : public testing::TestWithParam<CasoDigitato> {};
+class ImportoDigitatoRifiutato : public ImportoDigitato {};
+
+const auto nomeDigitato = [](const auto &caso) { return std::string(caso.param.nome); };
+
+TEST_P(ImportoDigitato, SiLeggeComeDigitatoESiAccetta)
+{
+    EXPECT_TRUE(ImportoDigitatoValido(QString::fromUtf8(GetParam().testo)));
+}
+
+// The reader passes over letters: what it would make of these is never what was typed.
+TEST_P(ImportoDigitatoRifiutato, NonSiAccetta)
+{
+    EXPECT_FALSE(ImportoDigitatoValido(QString::fromUtf8(GetParam().testo)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Importi, ImportoDigitato,
+    testing::Values(CasoDigitato{"empty", ""}, CasoDigitato{"minus_zero", "-0"},
+                    CasoDigitato{"thousands", "1.234.567,89"}, CasoDigitato{"sign_after", "12,5-"},
+                    CasoDigitato{"euro", "€ 10"}, CasoDigitato{"letters_only", "abc"},
+                    CasoDigitato{"word_after", "10 euro"},
+                    CasoDigitato{"largest", "999.999.999.999,99"},
+                    CasoDigitato{"largest_negative", "-999999999999,99"}),
+    nomeDigitato);
+
+INSTANTIATE_TEST_SUITE_P(
+    Importi, ImportoDigitatoRifiutato,
+    testing::Values(
+        // The forgiving reader makes 1309 and -1400 of these.
+        CasoDigitato{"exponent_309", "1e309"}, CasoDigitato{"exponent_minus_400", "1e-400"},
+        CasoDigitato{"exponent_small", "1e3"}, CasoDigitato{"exponent_signed", "2,5E+4"},
+        CasoDigitato{"exponent_blanks", "1 e 3"}, CasoDigitato{"inf", "inf"},
+        CasoDigitato{"minus_infinity", "-Infinity"}, CasoDigitato{"nan", "NaN"},
+        CasoDigitato{"infinity_sign", "∞"}, CasoDigitato{"thirteen_digits", "1.000.000.000.000"},
+        CasoDigitato{"thirteen_digits_negative", "-1000000000000"},
+        CasoDigitato{"rounds_past_largest", "999999999999,995"},
+        CasoDigitato{"beyond_double", "9999999999999999999999999999999999999999999999999999999999"
+                                      "99999999999999999999999999999999999999999999999999999999"
+                                      "99999999999999999999999999999999999999999999999999999999"
+                                      "99999999999999999999999999999999999999999999999999999999"
+                                      "99999999999999999999999999999999999999999999999999999999"
+                                      "9999999999999999999999999999999999999999999999999999"}),
+    nomeDigitato);
 
 TEST(ConvertiInImporto, UnNumeroOltreIlDoubleEUnOverflow)
 {

@@ -29,6 +29,11 @@ QVariant dataOppureNull(const char *iso)
 
 void creaArchivioDiProva(const QString &percorso)
 {
+    copiaModello(QStringLiteral("Prova.mdb"), percorso, costruisciArchivioDiProva);
+}
+
+void costruisciArchivioDiProva(const QString &percorso)
+{
     creaArchivioCompleto(percorso);
     const QVariant nulla;
     const Movimento movimenti[] = {

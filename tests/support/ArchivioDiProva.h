@@ -29,6 +29,8 @@
 // Managed lists: TIPO "BANCA" (order 1), "CASSA" (2), "" (3); SOGGETTO "Rossi" (1),
 // "Fornitore X" (2); no TIPOLOGIACONTO entry.
 void creaArchivioDiProva(const QString &percorso);
+// Makes it from nothing: the template creaArchivioDiProva copies.
+void costruisciArchivioDiProva(const QString &percorso);
 
 // Adds `quanti` plain movements, numbered on from the last, spread over the days from 2020 on.
 void aggiungiMovimentiInSerie(const QString &percorso, int quanti);

@@ -4,12 +4,29 @@
 #include "shared/db/Database.h"
 
 #include <QFile>
+#include <QFileInfo>
 
-void creaArchivioCompleto(const QString &percorso)
+void costruisciArchivioCompleto(const QString &percorso)
 {
     db::Database::crea(percorso).chiudi();
     for (const auto &controllo : ControlliTabelle())
         ControllaTabella(controllo, percorso, {});
+}
+
+void copiaModello(const QString &nome, const QString &percorso,
+                  void (*costruisci)(const QString &percorso))
+{
+    // Making the schema waits on the disk at every table; a copy does not. A file already at
+    // `percorso` is left to the making, which refuses it as the program does.
+    const QString modello = QStringLiteral(CONTABRIO_MODELLI_ARCHIVIO "/") + nome;
+    if (QFileInfo::exists(percorso) || !QFileInfo::exists(modello) ||
+        !QFile::copy(modello, percorso))
+        costruisci(percorso);
+}
+
+void creaArchivioCompleto(const QString &percorso)
+{
+    copiaModello(QStringLiteral("Completo.mdb"), percorso, costruisciArchivioCompleto);
 }
 
 void scriviFile(const QString &percorso, const QByteArray &contenuto)

@@ -14,8 +14,14 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Creates a new archive with the whole schema at `percorso`.
+// Creates a new archive with the whole schema at `percorso`: a copy of the template the build
+// made once with costruisciArchivioCompleto.
 void creaArchivioCompleto(const QString &percorso);
+// Makes that archive table by table, as the program does.
+void costruisciArchivioCompleto(const QString &percorso);
+// A copy of the template `nome` the build made; without it, `costruisci` makes the archive.
+void copiaModello(const QString &nome, const QString &percorso,
+                  void (*costruisci)(const QString &percorso));
 
 // Writes raw bytes to a file, replacing it.
 void scriviFile(const QString &percorso, const QByteArray &contenuto);

@@ -243,6 +243,16 @@ private slots:
             << r("(_-)") << QStringList() << QString() << QStringLiteral("a.mdb");
         QTest::newRow("cancel") << std::optional<QString>() << QStringList() << QString()
                                 << QStringLiteral("a.mdb");
+        // No room left for the archive's "-journal", lock and backup names.
+        QTest::newRow("too long")
+            << std::optional<QString>(QString(201, QLatin1Char('c')))
+            << QStringList{QStringLiteral(
+                   "Il nome dell'archivio è troppo lungo: al massimo 200 caratteri")}
+            << QString() << QStringLiteral("a.mdb");
+        QTest::newRow("longest") << std::optional<QString>(QString(200, QLatin1Char('c')))
+                                 << QStringList{fatto}
+                                 << QString(200, QLatin1Char('c')) + QStringLiteral(".mdb")
+                                 << QString(200, QLatin1Char('c')) + QStringLiteral(".mdb");
         QTest::newRow("existing in another case")
             << r("B") << QStringList{esistente} << QString() << QStringLiteral("B.MDB");
     }

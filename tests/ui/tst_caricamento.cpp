@@ -11,11 +11,13 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
 #include "support/Controlli.h"
+#include "support/GiornaleCaricato.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -121,16 +123,10 @@ private:
     std::unique_ptr<CartellaTemporanea> m_dir;
     std::unique_ptr<MessaggiScriptati> m_messaggi;
 
-    static F_Contabrio &giornale()
-    {
-        F_Contabrio *g = F_Contabrio::caricata();
-        if (!g)
-            qFatal("the journal is not loaded");
-        return *g;
-    }
+    static F_Contabrio &giornale() { return giornaleCaricato(); }
     template <typename T = QWidget> static T *controllo(const QString &nome)
     {
-        return trovaControllo<T>(giornale(), nome);
+        return controlloDelGiornale<T>(nome);
     }
     static QString testo(const QString &nome)
     {
@@ -158,14 +154,7 @@ private:
             .toString();
     }
 
-    // Loads the journal and waits for its first activation.
-    static F_Contabrio &carica()
-    {
-        F_Contabrio &g = F_Contabrio::mostra();
-        if (!QTest::qWaitForWindowActive(&g))
-            qFatal("the journal never became active");
-        return g;
-    }
+    static F_Contabrio &carica() { return caricaGiornale(); }
 
     // Makes another window of the program active, then the journal again.
     static void tornaDa(QWidget &altra)
@@ -566,12 +555,14 @@ private slots:
     {
         QFETCH(bool, conFine);
         carica();
+        // The handlers are called as the button and the title bar call them: the end the test
+        // observes never unwinds through Qt's own frames.
         TerminazioneOsservata osservata;
+        QCloseEvent chiusura;
         if (conFine)
-            QVERIFY_THROWS_EXCEPTION(ProgrammaTerminato,
-                                     controllo<QPushButton>(QStringLiteral("Fine"))->click());
+            QVERIFY_THROWS_EXCEPTION(ProgrammaTerminato, giornale().Fine_Click());
         else
-            QVERIFY_THROWS_EXCEPTION(ProgrammaTerminato, giornale().close());
+            QVERIFY_THROWS_EXCEPTION(ProgrammaTerminato, giornale().closeEvent(&chiusura));
     }
 
     void disconnettiScaricaEMostraLAvvio()
@@ -641,8 +632,7 @@ private slots:
     {
         carica();
         TerminazioneOsservata osservata;
-        QVERIFY_THROWS_EXCEPTION(ProgrammaTerminato,
-                                 controllo<QPushButton>(QStringLiteral("Disconnetti"))->click());
+        QVERIFY_THROWS_EXCEPTION(ProgrammaTerminato, giornale().Disconnetti_Click());
     }
 
     void configMostraLaConfigurazioneNonModale()

@@ -3,6 +3,7 @@
 #include "settings/LogoConfigurazione.h"
 #include "shared/Configurazione.h"
 #include "shared/ControlloAccesso.h"
+#include "shared/FileLavoro.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/Password.h"
@@ -119,7 +120,7 @@ QByteArray bitmapDiDimensione(int dimensione)
 
 QString fileDiLavoro(const QString &nome)
 {
-    return QDir(CartellaLavoro()).filePath(nome);
+    return QDir(CartellaLavoroPrivata()).filePath(nome);
 }
 
 void eliminaFinestreInAttesa()

@@ -287,6 +287,40 @@ private slots:
         QTRY_COMPARE(coloreIns(), grigio);
     }
 
+    // The forgiving reader would store 1309, -1400, 0 and a number the grid cannot show.
+    void importoRifiutato_data()
+    {
+        QTest::addColumn<QString>("casella");
+        QTest::addColumn<QString>("digitato");
+        QTest::newRow("esponente grande") << "Dare"
+                                          << "1e309";
+        QTest::newRow("esponente negativo") << "Avere"
+                                            << "1e-400";
+        QTest::newRow("infinito") << "Dare"
+                                  << "inf";
+        QTest::newRow("tredici cifre") << "Avere"
+                                       << "1000000000000";
+    }
+    void importoRifiutato()
+    {
+        QFETCH(QString, casella);
+        QFETCH(QString, digitato);
+        clic(QStringLiteral("Data"));
+        digita(QStringLiteral("05/03/2024"));
+        invio();
+        digita(QStringLiteral("Affitto"));
+        clic(casella);
+        digita(digitato);
+        clic(QStringLiteral("Ins"));
+
+        QCOMPARE(m_messaggi->mostrati, QStringList{TestoCampiObbligatori});
+        QCOMPARE(nomeFuoco(), casella);
+        QCOMPARE(coloreIns(), rossoChiaro);
+        QVERIFY(movimentiSalvati(m_percorso).empty());
+        QCOMPARE(this->casella(casella)->text(), digitato);
+        QTRY_COMPARE(coloreIns(), grigio);
+    }
+
     void sovrascrittura_data()
     {
         QTest::addColumn<bool>("conferma");
@@ -523,6 +557,10 @@ private slots:
                                   << "-7"
                                   << "-7"
                                   << "-7,00";
+        QTest::newRow("esponente: resta com'è, il salvataggio lo rifiuta") << "Dare"
+                                                                           << "1e3"
+                                                                           << "1e3"
+                                                                           << "1e3";
     }
     void importiDigitati()
     {

@@ -325,7 +325,7 @@ private slots:
             .esegui(QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"),
                     {VersioneProgramma});
         ScriviVariabile(QStringLiteral("NomeDeiCampi_Combo_Soggetto"), QStringLiteral("TABELLA"));
-        F_Contabrio &g = F_Contabrio::mostra();
+        F_Contabrio &g = *F_Contabrio::mostra();
         QVERIFY(QTest::qWaitForWindowActive(&g));
         auto *pParametri = in<QPushButton>(g, QStringLiteral("PParametri"));
         QVERIFY(pParametri->isEnabled());

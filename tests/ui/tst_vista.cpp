@@ -12,6 +12,7 @@
 #include "support/BloccoScrittura.h"
 #include "support/Controlli.h"
 #include "support/GiornaleDiProva.h"
+#include "support/Lavoratore.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/MovimentiSalvati.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -38,6 +40,48 @@
 namespace {
 
 using JournalDiProva = GiornaleContato;
+
+// Paints the grid's cells as the view's own delegate does, and tells whether a paint is under
+// way: the grid asks its model for a cell's texts and colours from here.
+class PitturaOsservata final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    mutable int dipingendo = 0;
+    mutable int celleDipinte = 0;
+
+    void paint(QPainter *pittore, const QStyleOptionViewItem &opzione,
+               const QModelIndex &cella) const override
+    {
+        ++dipingendo;
+        ++celleDipinte;
+        QStyledItemDelegate::paint(pittore, opzione, cella);
+        --dipingendo;
+    }
+};
+
+// Counts the events an event loop delivers (timers, queued calls) that arrive while a paint of
+// the grid is under way: a paint that waited with events running.
+class CicliNellaPittura final : public QObject {
+public:
+    explicit CicliNellaPittura(const PitturaOsservata &pittura)
+        : m_pittura(pittura)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    int eventi = 0;
+
+protected:
+    bool eventFilter(QObject *destinatario, QEvent *evento) override
+    {
+        const QEvent::Type tipo = evento->type();
+        if (m_pittura.dipingendo > 0 && (tipo == QEvent::Timer || tipo == QEvent::MetaCall))
+            ++eventi;
+        return QObject::eventFilter(destinatario, evento);
+    }
+
+private:
+    const PitturaOsservata &m_pittura;
+};
 
 // The visible movements of the test archive, newest first (see ArchivioDiProva.h).
 const QStringList TuttiVisibili{"9", "8", "13", "11", "6", "5", "4", "10", "3", "2", "1"};
@@ -61,6 +105,15 @@ private:
         QTest::keyClicks(QApplication::focusWidget(), testo);
     }
 
+    ModelloGriglia &modello() { return *qobject_cast<ModelloGriglia *>(griglia()->model()); }
+    // Every row painted once and its block read by the grid's queued steps, as scrolling through
+    // the whole grid would leave them.
+    void attendiTutteLeRighe()
+    {
+        for (int r = 0; r < modello().rowCount(); r += ModelloGriglia::RigheBlocco)
+            modello().index(r, ModelloGriglia::ColDescrizione).data();
+        QTRY_VERIFY(!modello().righeRichieste() && !modello().leggendo());
+    }
     // Number of movements, expense, income, balance.
     QStringList totali()
     {
@@ -679,8 +732,8 @@ private slots:
         QCOMPARE(totali().first(), QStringLiteral("4"));
     }
 
-    // The grid reads its rows a block at a time while it paints them; the first block is read by
-    // the refresh, the rows from RigheBlocco on only when they come into view.
+    // The grid reads its rows a block at a time; the first block is read by the refresh, the
+    // rows from RigheBlocco on only once they were painted, by a step queued after the paint.
     void unaLetturaSuperataDaUnAggiornamentoVieneScartata_data()
     {
         QTest::addColumn<QString>("filtroPrima");
@@ -705,6 +758,8 @@ private slots:
 
         BloccoScrittura altroUtente(m_percorso, BloccoScrittura::Modo::Esclusivo);
         QVERIFY(altroUtente.preso());
+        // A cell in view asked for as the view's paint asks for it: its block is read next.
+        griglia()->model()->index(inVista, 2).data();
         bool cambiato = false;
         // Runs while the read of the block in view waits for the archive.
         QTimer::singleShot(0, this, [&] {
@@ -712,20 +767,71 @@ private slots:
             altroUtente.rilascia();
             clic(durante);
         });
-        // A cell in view asked for as the view's paint asks for it.
-        griglia()->model()->index(inVista, 2).data();
-        QVERIFY(cambiato);
+        QTRY_VERIFY(cambiato);
 
         QHash<QString, QString> descrizioni;
         for (const MovimentoSalvato &m : movimentiSalvati(m_percorso))
             descrizioni.insert(QString::number(m.indice), m.movimento.descrizione);
         const QAbstractItemModel &m = *griglia()->model();
         QCOMPARE(m.rowCount(), 311);
+        attendiTutteLeRighe();
         for (int r = 0; r < m.rowCount(); ++r) {
             const QString chiave = m.index(r, 0).data().toString();
             QVERIFY2(m.index(r, 2).data().toString() == descrizioni.value(chiave),
                      qPrintable(QStringLiteral("riga %1, movimento %2").arg(r).arg(chiave)));
         }
+    }
+
+    // Another copy of the program holds the archive while the user scrolls: the rows come into
+    // view blank, the grid keeps painting and never waits inside a paint, and the rows show once
+    // the archive is free.
+    void unaGrigliaScorsaSullArchivioOccupatoNonAttendeDipingendo()
+    {
+        aggiungiMovimentiInSerie(m_percorso, 600);
+        clic(QStringLiteral("cdata"));
+        const int inVista = 400; // in a block the refresh did not read
+        const QString chiave = chiaviGriglia().at(inVista);
+        QString descrizione;
+        for (const MovimentoSalvato &m : movimentiSalvati(m_percorso))
+            if (QString::number(m.indice) == chiave)
+                descrizione = m.movimento.descrizione;
+        QVERIFY(!descrizione.isEmpty());
+
+        auto *pittura = new PitturaOsservata(griglia());
+        griglia()->setItemDelegate(pittura);
+        const CicliNellaPittura cicli(*pittura);
+
+        Lavoratore altraCopia({QStringLiteral("esclusivo"), m_percorso});
+        QCOMPARE(altraCopia.riga(), QStringLiteral("pronto"));
+
+        // While the grid's read waits on the archive: paints, each showing the row blank, then
+        // the other copy lets go.
+        int pittureInAttesa = 0;
+        bool bianca = true;
+        QTimer ridisegno;
+        ridisegno.setInterval(10);
+        connect(&ridisegno, &QTimer::timeout, this, [&] {
+            if (!modello().leggendo() || pittureInAttesa == 5)
+                return;
+            const int prima = pittura->celleDipinte;
+            griglia()->viewport()->repaint();
+            if (pittura->celleDipinte == prima)
+                return;
+            bianca = bianca && cellaDi(chiave, 2).data().toString().isEmpty();
+            if (++pittureInAttesa == 5)
+                altraCopia.rilasciaSenzaAttendere();
+        });
+        ridisegno.start();
+        griglia()->verticalScrollBar()->setValue(inVista);
+        griglia()->viewport()->repaint(); // as the scroll's paint comes
+        QTRY_COMPARE_WITH_TIMEOUT(cellaDi(chiave, 2).data().toString(), descrizione, 20000);
+        ridisegno.stop();
+
+        QCOMPARE(pittureInAttesa, 5);
+        QVERIFY(bianca);
+        QCOMPARE(cicli.eventi, 0);
+        QCOMPARE(m_messaggi->mostrati, QStringList());
+        QVERIFY(altraCopia.rilascia());
     }
 
     void unaRigaNonLettaNonVaNellaRigaDInserimento_data()
@@ -779,14 +885,14 @@ private slots:
             cliccata = chiavi.at(121);
             BloccoScrittura altroUtente(m_percorso, BloccoScrittura::Modo::Esclusivo);
             QVERIFY(altroUtente.preso());
+            cellaDi(chiavi.at(130), 2).data(); // as the view's paint asks for it
             bool cliccato = false;
             QTimer::singleShot(0, this, [&] {
                 cliccato = true;
                 clicRiga(cliccata);
                 altroUtente.rilascia();
             });
-            cellaDi(chiavi.at(130), 2).data(); // as the view's paint asks for it
-            QVERIFY(cliccato);
+            QTRY_VERIFY(cliccato);
         }
 
         QCOMPARE(testi(m_finestra->RigaInserimento()), attesi);

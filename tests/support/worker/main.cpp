@@ -13,8 +13,12 @@
 //   interrotto <archivio> <n>             commits n movements, prints "commessi", then leaves
 //                                          a write transaction half done, prints "in corso"
 //                                          and waits to be killed
+//   loghi <archivio> <n> <etichetta>      saves the configuration record with a logo of its own
+//                                          and loads it back, n times, as the configuration
+//                                          window does; prints "salvati <s> errati <e>"
 
 #include "settings/ListaVoci.h"
+#include "settings/RecordConfigurazione.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -168,6 +172,79 @@ int lasciaTransazioneAperta(const QString &percorso)
     std::_Exit(3);
 }
 
+// A logo that tells by itself whether it came through whole: its label, its length, then bytes
+// that follow from both.
+QByteArray logoDi(const QString &etichetta, int numero)
+{
+    const QByteArray marca = QStringLiteral("%1-%2|").arg(etichetta).arg(numero).toUtf8();
+    const int lunghezza = 1500 + (numero * 397) % 6000;
+    QByteArray logo = marca + QByteArray::number(lunghezza) + '|';
+    while (logo.size() < lunghezza)
+        logo.append(char((logo.size() * 7 + numero) & 0xff));
+    return logo;
+}
+
+// The label a whole logo carries; empty for bytes that are not one logo, whole.
+QString etichettaDelLogo(const QByteArray &logo)
+{
+    const QList<QByteArray> parti = logo.split('|');
+    if (parti.size() < 2)
+        return {};
+    const QString marca = QString::fromUtf8(parti.at(0));
+    const int numero = marca.section(QLatin1Char('-'), -1).toInt();
+    const QString etichetta = marca.section(QLatin1Char('-'), 0, -2);
+    return logoDi(etichetta, numero) == logo ? marca : QString();
+}
+
+// The record's name and logo as one statement reads them: a save stores both at once.
+std::pair<QString, QByteArray> recordMemorizzato(const QString &percorso)
+{
+    db::Database archivio = db::Database::apri(percorso);
+    db::Recordset rs = archivio.apriRecordset(
+        QStringLiteral("SELECT RagSociale, Logo FROM Configurazioni ORDER BY Indice LIMIT 1"));
+    return {rs.campo(QStringLiteral("RagSociale")).toString(),
+            rs.campo(QStringLiteral("Logo")).toByteArray()};
+}
+
+int loghi(const QString &percorso, int quanti, const QString &etichetta)
+{
+    int salvati = 0;
+    int errati = 0;
+    for (int i = 1; i <= quanti; ++i) {
+        const QString marca = QStringLiteral("%1-%2").arg(etichetta).arg(i);
+        if (SalvaConfigurazione(percorso, {{QStringLiteral("RagSociale"), marca}},
+                                logoDi(etichetta, i)))
+            continue; // not saved, and told so: nothing to check
+        ++salvati;
+        try {
+            // Another copy may have saved since; what is stored must still be one whole save.
+            const auto [nome, logo] = recordMemorizzato(percorso);
+            if (etichettaDelLogo(logo) != nome) {
+                ++errati;
+                std::fputs(qPrintable(QStringLiteral("salvato %1, memorizzati %2 e %3 byte\n")
+                                          .arg(marca, nome)
+                                          .arg(logo.size())),
+                           stderr);
+            }
+        } catch (const ErroreDb &) {
+            // Busy just now: the load below still checks this round.
+        }
+        const ConfigurazioneLetta letta = LeggiConfigurazione(percorso);
+        QFile file(letta.fileLogo);
+        if (letta.fileLogo.isEmpty() || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray caricato = file.readAll();
+        if (etichettaDelLogo(caricato).isEmpty()) {
+            ++errati;
+            std::fputs(qPrintable(QStringLiteral("caricati %1 byte non di un logo intero\n")
+                                      .arg(caricato.size())),
+                       stderr);
+        }
+    }
+    scriviRiga(QStringLiteral("salvati %1 errati %2").arg(salvati).arg(errati));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -229,7 +306,9 @@ int main(int argc, char *argv[])
         scriviRiga(QStringLiteral("commessi"));
         return lasciaTransazioneAperta(percorso);
     }
+    if (comando == QLatin1String("loghi") && a.size() == 5)
+        return loghi(percorso, a.at(3).toInt(), a.at(4));
     return fallisci(QStringLiteral(
         "uso: archive_worker aggiungi|cancella|lista|tieni|esclusivo|interrotto|scrivi-variabile|"
-        "leggi-variabile <archivio> ..."));
+        "leggi-variabile|loghi <archivio> ..."));
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "shared/db/ErroreDb.h"
+
+#include <QString>
+
+#include <optional>
+
+// The first look the journal takes at the archive it was given, before anything reads or writes
+// it: a file that is none of our archives (an empty, text or foreign file, another program's
+// database, a folder, a loop of links) or one of ours that is damaged is sent back to the launcher
+// with the engine's reason, never worked on as an empty journal and never silently given up.
+
+// Why the archive at `percorso` cannot be worked on; nothing when it can, and nothing when the file
+// or a table is missing (the load creates the archive then). The look takes no lock and writes
+// nothing: the file stays byte for byte as it was, and no lock file is left beside it. A busy
+// archive is waited for as the load waits for it.
+std::optional<ErroreDb> MotivoArchivioInutilizzabile(const QString &percorso);
+
+// What the user is told: the archive's path and the engine's reason with its number.
+QString TestoArchivioInutilizzabile(const QString &percorso, const ErroreDb &motivo);

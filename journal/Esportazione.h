@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QDate;
+
+// The spreadsheet export, apart from the window: the template workbook "repxls", read for the
+// cells it already holds, and the exported workbook, written row by row so that a grid of any
+// size needs the memory of one row.
+
+// The sheet every workbook of the export has.
+inline const QString NomeFoglio = QStringLiteral("Foglio1");
+// The template's file name in the program folder.
+inline const QString NomeModello = QStringLiteral("repxls");
+
+// The cells of the template's sheet "Foglio1", by row and column (both from 0): texts (shared,
+// inline or formula results) as QString, numbers as double.
+struct ModelloFoglio {
+    std::map<int, std::map<int, QVariant>> celle;
+    // The row's column-A cell holds something: the grid's row is not written there.
+    bool colonnaAPiena(int riga) const;
+};
+
+// Reads the template: its workbook, relationships, shared strings and sheet "Foglio1",
+// through minizip, the zip library libxlsxwriter itself uses.
+// Nothing when the file is missing, is no workbook, or has no such sheet.
+std::optional<ModelloFoglio> LeggiModello(const QString &percorso);
+
+// A workbook with the empty sheet "Foglio1": the template the program ships. False on failure.
+bool CreaModelloVuoto(const QString &percorso);
+
+// The eight exported columns of one grid row (date, description, account, party, category,
+// competence date, expense, income) as the grid shows them; row 0 is the header.
+using RigaEsportata = std::array<QString, 8>;
+
+struct SorgenteRighe {
+    int righe = 0; // header included
+    std::function<RigaEsportata(int riga)> riga;
+};
+
+// "dd.mm.yyyy.xlsx" for the given day.
+QString NomeFileEsportazione(const QDate &giorno);
+
+enum class EsitoScrittura { Scritto, Fallito };
+
+// Writes the workbook at `percorso`: sheet row i + 1 takes grid row i when the template leaves
+// its column A empty, the template's own cells otherwise; every template cell the grid does not
+// cover is kept. Empty texts leave their cell blank. `avanzamento` hears of each grid row done.
+// The file is written under a temporary name in the same folder and renamed into place only
+// when complete: a failure leaves any earlier file of that name as it was.
+EsitoScrittura ScriviEsportazione(const QString &percorso, const ModelloFoglio &modello,
+                                  const SorgenteRighe &sorgente,
+                                  const std::function<void(int fatte)> &avanzamento = {});

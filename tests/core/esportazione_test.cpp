@@ -1,0 +1,158 @@
+#include "journal/Esportazione.h"
+#include "support/ArchivioTemporaneo.h"
+#include "support/LetturaOpenpyxl.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+namespace {
+
+const RigaEsportata Intestazione{"Data", "Descrizione", "Tipo",   "Soggetto", "Tipologia",
+                                 "",     "USCITE",      "ENTRATE"};
+
+// Three movements as the grid shows them: a zero amount and a missing competence date blank.
+SorgenteRighe griglia(int movimenti = 3)
+{
+    return {movimenti + 1, [](int r) -> RigaEsportata {
+                if (r == 0)
+                    return Intestazione;
+                return {QStringLiteral("0%1/03/2024").arg(r),
+                        QStringLiteral("Movimento %1").arg(r),
+                        QStringLiteral("CASSA"),
+                        QString::fromUtf8("l'Osteria è"),
+                        QStringLiteral("Spese"),
+                        r == 2 ? QStringLiteral("31/03/2024") : QString(),
+                        r == 3 ? QString() : QStringLiteral("1.234,50"),
+                        r == 3 ? QStringLiteral("10,00") : QString()};
+            }};
+}
+
+// A template whose sheet already holds a title in A1, a note in A3 and a number in J2.
+void creaModelloConTitolo(const QString &percorso)
+{
+    lxw_workbook *libro = workbook_new(QFile::encodeName(percorso).constData());
+    lxw_worksheet *foglio = workbook_add_worksheet(libro, "Foglio1");
+    worksheet_write_string(foglio, 0, 0, "Prima nota", nullptr);
+    worksheet_write_string(foglio, 2, 0, "Riga riservata", nullptr);
+    worksheet_write_number(foglio, 1, 9, 42, nullptr);
+    worksheet_write_string(foglio, 6, 1, "In fondo", nullptr);
+    ASSERT_EQ(workbook_close(libro), LXW_NO_ERROR);
+}
+
+std::string comeLoLeggeOpenpyxl(const QString &percorso)
+{
+    return FoglioLettoDaOpenpyxl(percorso).toStdString();
+}
+
+TEST(Esportazione, FileNameIsTheDayWithXlsx)
+{
+    EXPECT_EQ(NomeFileEsportazione(QDate(2024, 3, 5)), QStringLiteral("05.03.2024.xlsx"));
+}
+
+TEST(Esportazione, TemplateMadeByTheProgramHasAnEmptyFoglio1)
+{
+    CartellaTemporanea dir;
+    const QString modello = dir.percorso(NomeModello);
+    ASSERT_TRUE(CreaModelloVuoto(modello));
+    const auto letto = LeggiModello(modello);
+    ASSERT_TRUE(letto.has_value());
+    EXPECT_TRUE(letto->celle.empty());
+}
+
+TEST(Esportazione, UnreadableTemplateIsNoTemplate)
+{
+    CartellaTemporanea dir;
+    EXPECT_FALSE(LeggiModello(dir.percorso(QStringLiteral("manca"))).has_value());
+    const QString testo = dir.percorso(QStringLiteral("testo"));
+    scriviFile(testo, "non sono un libro");
+    EXPECT_FALSE(LeggiModello(testo).has_value());
+    // A workbook without the sheet "Foglio1".
+    const QString altro = dir.percorso(QStringLiteral("altro.xlsx"));
+    lxw_workbook *libro = workbook_new(QFile::encodeName(altro).constData());
+    workbook_add_worksheet(libro, "Sheet1");
+    ASSERT_EQ(workbook_close(libro), LXW_NO_ERROR);
+    EXPECT_FALSE(LeggiModello(altro).has_value());
+}
+
+TEST(Esportazione, GridWrittenAsShownAndReadBackByASecondReader)
+{
+    CartellaTemporanea dir;
+    const QString file = dir.percorso(NomeFileEsportazione(QDate(2024, 3, 5)));
+    std::vector<int> avanzamento;
+    ASSERT_EQ(ScriviEsportazione(file, ModelloFoglio{}, griglia(),
+                                 [&](int fatte) { avanzamento.push_back(fatte); }),
+              EsitoScrittura::Scritto);
+    EXPECT_EQ(avanzamento, (std::vector<int>{1, 2, 3, 4}));
+    // The competence column's empty caption stays blank.
+    EXPECT_EQ(comeLoLeggeOpenpyxl(file),
+              "A1=Data|B1=Descrizione|C1=Tipo|D1=Soggetto|E1=Tipologia|G1=USCITE|H1=ENTRATE\n"
+              "A2=01/03/2024|B2=Movimento 1|C2=CASSA|D2=l'Osteria è|E2=Spese|G2=1.234,50\n"
+              "A3=02/03/2024|B3=Movimento 2|C3=CASSA|D3=l'Osteria è|E3=Spese|F3=31/03/2024|"
+              "G3=1.234,50\n"
+              "A4=03/03/2024|B4=Movimento 3|C4=CASSA|D4=l'Osteria è|E4=Spese|H4=10,00");
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.cartella()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(file).fileName()});
+}
+
+TEST(Esportazione, TemplateRowsWithColumnAFilledAreKeptAndNotWritten)
+{
+    CartellaTemporanea dir;
+    const QString modello = dir.percorso(NomeModello);
+    creaModelloConTitolo(modello);
+    const auto letto = LeggiModello(modello);
+    ASSERT_TRUE(letto.has_value());
+    EXPECT_TRUE(letto->colonnaAPiena(0));
+    EXPECT_FALSE(letto->colonnaAPiena(1));
+    EXPECT_TRUE(letto->colonnaAPiena(2));
+
+    const QString file = dir.percorso(QStringLiteral("uscita.xlsx"));
+    ASSERT_EQ(ScriviEsportazione(file, *letto, griglia()), EsitoScrittura::Scritto);
+    EXPECT_EQ(
+        comeLoLeggeOpenpyxl(file),
+        std::string(
+            "A1=Prima nota\n"
+            "A2=01/03/2024|B2=Movimento 1|C2=CASSA|D2=l'Osteria è|E2=Spese|G2=1.234,50|J2=42\n"
+            "A3=Riga riservata\n"
+            "A4=03/03/2024|B4=Movimento 3|C4=CASSA|D4=l'Osteria è|E4=Spese|H4=10,00\n"
+            "\n\n"
+            "B7=In fondo"));
+}
+
+TEST(Esportazione, WriteThatFailsKeepsTheEarlierFileWhole)
+{
+    CartellaTemporanea dir;
+    const QString file = dir.percorso(QStringLiteral("05.03.2024.xlsx"));
+    ASSERT_EQ(ScriviEsportazione(file, ModelloFoglio{}, griglia(1)), EsitoScrittura::Scritto);
+    const QByteArray prima = leggiFile(file);
+    // The workbook's temporary name is taken by a folder: the new workbook cannot be made.
+    ASSERT_TRUE(QDir(dir.cartella()).mkdir(QStringLiteral(".~05.03.2024.xlsx.tmp")));
+    EXPECT_EQ(ScriviEsportazione(file, ModelloFoglio{}, griglia(3)), EsitoScrittura::Fallito);
+    EXPECT_EQ(leggiFile(file), prima);
+}
+
+TEST(Esportazione, FolderThatDoesNotExistIsAFailure)
+{
+    CartellaTemporanea dir;
+    const QString file = dir.percorso(QStringLiteral("manca/05.03.2024.xlsx"));
+    EXPECT_EQ(ScriviEsportazione(file, ModelloFoglio{}, griglia(1)), EsitoScrittura::Fallito);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(Esportazione, ASecondExportOfTheDayReplacesTheFirst)
+{
+    CartellaTemporanea dir;
+    const QString file = dir.percorso(QStringLiteral("05.03.2024.xlsx"));
+    ASSERT_EQ(ScriviEsportazione(file, ModelloFoglio{}, griglia(3)), EsitoScrittura::Scritto);
+    ASSERT_EQ(ScriviEsportazione(file, ModelloFoglio{}, griglia(1)), EsitoScrittura::Scritto);
+    const std::string letto = comeLoLeggeOpenpyxl(file);
+    EXPECT_EQ(std::count(letto.begin(), letto.end(), '\n'), 1) << letto;
+}
+
+} // namespace

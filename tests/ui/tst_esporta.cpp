@@ -1,0 +1,195 @@
+#include "journal/Esportazione.h"
+#include "journal/F_Contabrio.h"
+#include "settings/F_Configurazioni.h"
+#include "shared/ControlloAccesso.h"
+#include "shared/FunzioniPerVariabili.h"
+#include "shared/Globali.h"
+#include "shared/Percorsi.h"
+#include "shared/PoliticaErrori.h"
+#include "shared/db/Database.h"
+#include "support/ArchivioTemporaneo.h"
+#include "support/GiornaleCaricato.h"
+#include "support/LetturaOpenpyxl.h"
+#include "support/MainDiProva.h"
+#include "support/MessaggiScriptati.h"
+
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString anno()
+{
+    return QString::number(QDate::currentDate().year());
+}
+
+// Two visible movements of this year, which the grid shows at load, newest first, and one hidden.
+void creaArchivioDaEsportare(const QString &percorso)
+{
+    creaArchivioCompleto(percorso);
+    db::Database a = db::Database::apri(percorso);
+    a.esegui(QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"),
+             {VersioneProgramma});
+    const auto aggiungi = [&](const char *giorno, const char *descrizione, double dare,
+                              double avere, int nascosto) {
+        a.esegui(QStringLiteral("INSERT INTO TabellaMovimenti (Data, Descrizione, Tipo, Dare, "
+                                "Avere, Nascosto) VALUES (?, ?, 'CASSA', ?, ?, ?)"),
+                 {anno() + QLatin1String(giorno), QString::fromUtf8(descrizione), dare, avere,
+                  nascosto});
+    };
+    aggiungi("-01-10", "Affitto", 500, 0, 0);
+    aggiungi("-02-20", "Vendita è", 0, 1234.5, 0);
+    aggiungi("-03-05", "Nascosto", 10, 0, -1);
+    a.chiudi();
+}
+
+} // namespace
+
+class TestEsporta : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CartellaTemporanea> m_dir;
+    std::unique_ptr<CartellaTemporanea> m_uscita;
+    std::unique_ptr<MessaggiScriptati> m_messaggi;
+    QString m_sceltaCartella;
+    int m_dialoghi = 0;
+
+    QString fileDelGiorno() const
+    {
+        return QDir(m_uscita->cartella()).filePath(NomeFileEsportazione(QDate::currentDate()));
+    }
+    static QProgressBar &barra()
+    {
+        return *controlloDelGiornale<QProgressBar>(QStringLiteral("ProgressBar"));
+    }
+    static void esporta()
+    {
+        QTest::mouseClick(controlloDelGiornale(QStringLiteral("EsportaExcel")), Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        PoliticaErrori::impostaContatore(0);
+        DimenticaAccessoVerificato();
+        m_dir = std::make_unique<CartellaTemporanea>();
+        m_uscita = std::make_unique<CartellaTemporanea>();
+        PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio.mdb"));
+        creaArchivioDaEsportare(PercorsoArchivio);
+        CartellaProgramma = m_dir->cartella();
+        QVERIFY(CreaModelloVuoto(m_dir->percorso(NomeModello)));
+        m_sceltaCartella = m_uscita->cartella();
+        m_dialoghi = 0;
+        Percorsi::impostaSceltaCartella([this](QWidget *, const QString &, const QString &) {
+            ++m_dialoghi;
+            return m_sceltaCartella;
+        });
+        m_messaggi = std::make_unique<MessaggiScriptati>();
+        const std::pair<QString, const char *> didascalie[] = {
+            {Chiavi::NomeDeiCampi_Data, "Data"},
+            {Chiavi::NomeDeiCampi_Descrizione, "Descrizione"},
+            {Chiavi::NomeDeiCampi_Tipo, "Conto"},
+            {Chiavi::NomeDeiCampi_Soggetto, "Soggetto"},
+            {Chiavi::NomeDeiCampi_TipologiaConto, "Tipologia"},
+            {Chiavi::NomeDeiCampi_DataCompetenza, "Competenza"},
+            {Chiavi::NomeDeiCampi_Dare, "USCITE"},
+            {Chiavi::NomeDeiCampi_Avere, "ENTRATE"}};
+        for (const auto &[chiave, testo] : didascalie)
+            ScriviVariabile(chiave, QString::fromLatin1(testo));
+        caricaGiornale();
+    }
+    void cleanup()
+    {
+        F_Contabrio::scarica();
+        F_Configurazioni::scarica();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Percorsi::impostaSceltaCartella({});
+        m_messaggi.reset();
+        m_uscita.reset();
+        m_dir.reset();
+        CartellaEsportazione.clear();
+        ParametriDaRileggere = false;
+        DimenticaAccessoVerificato();
+        PoliticaErrori::impostaContatore(0);
+    }
+
+    void ilPulsanteELaBarra()
+    {
+        auto *pulsante = controlloDelGiornale<QPushButton>(QStringLiteral("EsportaExcel"));
+        QCOMPARE(pulsante->text(), QStringLiteral("Esporta"));
+        QCOMPARE(pulsante->toolTip(), QStringLiteral("ESPORTA IN EXCEL"));
+        QVERIFY(!barra().isVisible());
+        QCOMPARE(barra().value(), 0);
+    }
+
+    void laGrigliaEsportataComeLaMostra()
+    {
+        QSignalSpy avanzamento(&barra(), &QProgressBar::valueChanged);
+        esporta();
+        QCOMPARE(m_dialoghi, 1);
+        QCOMPARE(m_messaggi->mostrati, QStringList{QStringLiteral("PROCEDURA TERMINATA")});
+        QCOMPARE(CartellaEsportazione, m_uscita->cartella() + QLatin1Char('/'));
+        QVERIFY(!barra().isVisible());
+        // The bar reached the grid's rows, header included, with the last row.
+        QCOMPARE(avanzamento.last().first().toInt(), 3);
+        // The header row has the user's captions; the competence date, not in use, an empty
+        // caption and empty cells; zero amounts are blank; the hidden movement is not shown.
+        QCOMPARE(FoglioLettoDaOpenpyxl(fileDelGiorno()),
+                 QStringLiteral("A1=Data|B1=Descrizione|C1=Conto|D1=Soggetto|E1=Tipologia|"
+                                "G1=USCITE|H1=ENTRATE\n"
+                                "A2=20/02/%1|B2=Vendita è|C2=CASSA|H2=1.234,50\n"
+                                "A3=10/01/%1|B3=Affitto|C3=CASSA|G3=500,00")
+                     .arg(anno()));
+    }
+
+    void annullareLaSceltaNonScriveNulla()
+    {
+        m_sceltaCartella.clear();
+        esporta();
+        QCOMPARE(m_dialoghi, 1);
+        QVERIFY(m_messaggi->mostrati.isEmpty());
+        QVERIFY(CartellaEsportazione.isEmpty());
+        QVERIFY(QDir(m_uscita->cartella()).isEmpty());
+    }
+
+    void unModelloIlleggibileLasciaIntattoIlFileDelGiorno()
+    {
+        scriviFile(fileDelGiorno(), "file di prima");
+        scriviFile(m_dir->percorso(NomeModello), "non sono un libro");
+        esporta();
+        QCOMPARE(m_messaggi->mostrati.size(), 1);
+        QVERIFY(m_messaggi->mostrati.first().startsWith(QStringLiteral("IMPOSSIBILE LEGGERE")));
+        QCOMPARE(leggiFile(fileDelGiorno()), QByteArray("file di prima"));
+        QVERIFY(!barra().isVisible());
+    }
+
+    void unaScritturaFallitaNonAnnunciaSuccesso()
+    {
+        scriviFile(fileDelGiorno(), "file di prima");
+        // The workbook's temporary name is taken by a folder: the workbook cannot be made.
+        QVERIFY(QDir(m_uscita->cartella())
+                    .mkdir(QStringLiteral(".~") + QFileInfo(fileDelGiorno()).fileName() +
+                           QStringLiteral(".tmp")));
+        esporta();
+        QCOMPARE(m_messaggi->mostrati.size(), 1);
+        QVERIFY(m_messaggi->mostrati.first().startsWith(QStringLiteral("IMPOSSIBILE SCRIVERE")));
+        QCOMPARE(leggiFile(fileDelGiorno()), QByteArray("file di prima"));
+        QVERIFY(!barra().isVisible());
+        // The window stays usable: the next export, with the way clear, is done.
+        QDir(m_uscita->cartella())
+            .rmdir(QStringLiteral(".~") + QFileInfo(fileDelGiorno()).fileName() +
+                   QStringLiteral(".tmp"));
+        esporta();
+        QCOMPARE(m_messaggi->mostrati.last(), QStringLiteral("PROCEDURA TERMINATA"));
+        QVERIFY(FoglioLettoDaOpenpyxl(fileDelGiorno()).contains(QStringLiteral("Affitto")));
+    }
+};
+
+CONTABRIO_QTEST_MAIN(TestEsporta)
+#include "tst_esporta.moc"
