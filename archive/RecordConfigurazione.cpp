@@ -169,7 +169,7 @@ std::optional<ErroreDb> SalvaConfigurazione(const QString &percorsoArchivio,
         }))
         return esegui.ultimoSaltato();
     for (const auto &[colonna, valore] : valori) {
-        if (!esegui([&] { rs.impostaCampo(colonna, valore); }))
+        if (!esegui([&, &c = colonna, &v = valore] { rs.impostaCampo(c, v); }))
             return esegui.ultimoSaltato();
     }
     if (!logo.isEmpty()) {

@@ -163,7 +163,7 @@ Salvataggio SalvaMovimento(const QString &percorsoArchivio, const RigaMovimento 
     }
 
     for (const auto &[nome, valore] : colonne(movimento)) {
-        if (!esegui([&] { rs.impostaCampo(nome, valore); }))
+        if (!esegui([&, &n = nome, &v = valore] { rs.impostaCampo(n, v); }))
             return nonRegistrato();
     }
     qint64 indice = 0;

@@ -15,24 +15,156 @@ bool soloAscii(const unsigned char *p, int n)
     return true;
 }
 
+constexpr char32_t Sostituto = 0xFFFD;
+
+// Code points of UTF-8 bytes; a malformed sequence reads as one replacement character per
+// byte, so every byte string has one fixed reading and the order stays total.
+class LettoreUtf8 {
+public:
+    LettoreUtf8(const unsigned char *p, int n)
+        : m_p(p)
+        , m_fine(p + n)
+    {
+    }
+    bool finito() const { return m_p >= m_fine; }
+    char32_t prossimo()
+    {
+        const unsigned char c = *m_p++;
+        if (c < 0x80)
+            return c;
+        int seguono = 0;
+        char32_t cp = 0;
+        char32_t minimo = 0;
+        if ((c & 0xE0) == 0xC0) {
+            seguono = 1;
+            cp = c & 0x1F;
+            minimo = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            seguono = 2;
+            cp = c & 0x0F;
+            minimo = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            seguono = 3;
+            cp = c & 0x07;
+            minimo = 0x10000;
+        } else {
+            return Sostituto;
+        }
+        if (m_fine - m_p < seguono)
+            return Sostituto;
+        for (int i = 0; i < seguono; ++i)
+            if ((m_p[i] & 0xC0) != 0x80)
+                return Sostituto;
+        for (int i = 0; i < seguono; ++i)
+            cp = (cp << 6) | (m_p[i] & 0x3F);
+        if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return Sostituto;
+        m_p += seguono;
+        return cp;
+    }
+
+private:
+    const unsigned char *m_p;
+    const unsigned char *m_fine;
+};
+
+// Code points of a QString; a lone surrogate reads as the replacement character, as
+// QString::toUtf8 would write it.
+class LettoreUtf16 {
+public:
+    explicit LettoreUtf16(QStringView s)
+        : m_s(s)
+    {
+    }
+    bool finito() const { return m_i >= m_s.size(); }
+    char32_t prossimo()
+    {
+        const QChar c = m_s.at(m_i++);
+        if (c.isHighSurrogate() && m_i < m_s.size() && m_s.at(m_i).isLowSurrogate())
+            return QChar::surrogateToUcs4(c, m_s.at(m_i++));
+        if (c.isSurrogate())
+            return Sostituto;
+        return c.unicode();
+    }
+
+private:
+    QStringView m_s;
+    qsizetype m_i = 0;
+};
+
+char32_t minuscola(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
+// The letter a character is sorted under: accents and case set aside ("È" -> "e").
+char32_t lettera(char32_t c)
+{
+    if (c < 0x80)
+        return minuscola(c);
+    while (QChar::decompositionTag(c) == QChar::Canonical) {
+        const QString d = QChar::decomposition(c);
+        if (d.isEmpty())
+            break;
+        c = LettoreUtf16(d).prossimo();
+    }
+    return minuscola(c);
+}
+
+bool segnoDiacritico(char32_t c)
+{
+    return c >= 0x80 && QChar::category(c) == QChar::Mark_NonSpacing;
+}
+
+constexpr char32_t Fine = 0xFFFFFFFF;
+
+template <class Lettore> char32_t prossimaLettera(Lettore &l)
+{
+    while (!l.finito()) {
+        const char32_t c = l.prossimo();
+        if (!segnoDiacritico(c))
+            return lettera(c);
+    }
+    return Fine;
+}
+
+// Italian dictionary order: first the letters alone, so accented letters sit with their plain
+// ones; texts equal in that are then told apart by their accents, case still ignored. Ordering
+// by this pair of keys makes one total order over any mix of texts.
+template <class Lettore> int confrontaLettori(Lettore a1, Lettore b1)
+{
+    Lettore a2 = a1, b2 = b1;
+    for (;;) {
+        const char32_t la = prossimaLettera(a1), lb = prossimaLettera(b1);
+        if (la == Fine || lb == Fine) {
+            if (la != lb)
+                return la == Fine ? -1 : 1; // a text sorts before its own continuations
+            break;
+        }
+        if (la != lb)
+            return la < lb ? -1 : 1;
+    }
+    while (!a2.finito() && !b2.finito()) {
+        const char32_t ca = minuscola(a2.prossimo()), cb = minuscola(b2.prossimo());
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a2.finito() != b2.finito())
+        return a2.finito() ? -1 : 1;
+    return 0;
+}
+
 int confrontaUtf8(void *, int n1, const void *v1, int n2, const void *v2)
 {
     const auto *a = static_cast<const unsigned char *>(v1);
     const auto *b = static_cast<const unsigned char *>(v2);
-    // Most texts are plain ASCII; folding them byte by byte orders them exactly as the
-    // Unicode path below would, without building a QString per comparison.
-    if (soloAscii(a, n1) && soloAscii(b, n2)) {
-        const int n = std::min(n1, n2);
-        for (int i = 0; i < n; ++i) {
-            const int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-            const int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
-            if (ca != cb)
-                return ca < cb ? -1 : 1;
-        }
-        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
-    }
-    return confrontaTesti(QString::fromUtf8(reinterpret_cast<const char *>(a), n1),
-                          QString::fromUtf8(reinterpret_cast<const char *>(b), n2));
+    // Most texts are plain ASCII; there both keys are the lowered bytes, so one pass over them
+    // gives exactly the order of the full comparison below.
+    if (soloAscii(a, n1) && soloAscii(b, n2))
+        return confrontaAscii(a, n1, b, n2);
+    return confrontaLettori(LettoreUtf8(a, n1), LettoreUtf8(b, n2));
 }
 
 QString testoArgomento(sqlite3_value *v)
@@ -104,7 +236,26 @@ bool corrisponde(const QString &t, const QString &m)
 
 int confrontaTesti(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive);
+    return confrontaLettori(LettoreUtf16(a), LettoreUtf16(b));
+}
+
+int confrontaAscii(const unsigned char *a, int na, const unsigned char *b, int nb)
+{
+    const int n = std::min(na, nb);
+    for (int i = 0; i < n; ++i) {
+        const int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
+        const int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+int confrontaUtf8Completo(const QByteArray &a, const QByteArray &b)
+{
+    const auto *pa = reinterpret_cast<const unsigned char *>(a.constData());
+    const auto *pb = reinterpret_cast<const unsigned char *>(b.constData());
+    return confrontaLettori(LettoreUtf8(pa, int(a.size())), LettoreUtf8(pb, int(b.size())));
 }
 
 bool corrispondeLike(const QString &testo, const QString &modello)

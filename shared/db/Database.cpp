@@ -46,8 +46,27 @@ std::set<Connessione *> &connessioniAperte()
 // the tables, so table definitions read once can be shared by later opens of the same schema.
 struct Intestazione {
     QString identitaSchema;
-    bool wal = false; // another tool switched the archive to write-ahead logging
+    bool wal = false;           // another tool switched the archive to write-ahead logging
+    int versioneCollazione = 0; // the text order its indexes were built with
 };
+
+// The low byte of the header's user version holds the collation version; the rest is left
+// as other tools set it.
+constexpr int MascheraCollazione = 0xFF;
+
+// Rebuilds the indexes of an archive built with another text order, once: the check is
+// repeated under the write lock, so two copies opening it together do the work only once.
+void aggiornaCollazione(sqlite3 *c)
+{
+    TransazioneScrittura t(c);
+    const int versione = valoreSingolo(c, QStringLiteral("PRAGMA user_version")).toInt();
+    if ((versione & MascheraCollazione) != VersioneCollazione) {
+        eseguiSql(c, QStringLiteral("REINDEX ") + QLatin1String(NomeCollazione));
+        eseguiSql(c, QStringLiteral("PRAGMA user_version = %1")
+                         .arg((versione & ~MascheraCollazione) | VersioneCollazione));
+    }
+    t.conferma();
+}
 
 Intestazione verificaArchivio(const QString &percorso)
 {
@@ -88,8 +107,9 @@ Intestazione verificaArchivio(const QString &percorso)
         throw ErroreDb::di(NumeroErrore::FormatoNonRiconosciuto, percorso);
     // Bytes 18 and 19 are 2 in a write-ahead-log database, 1 with a rollback journal.
     const bool wal = intestazione[18] == 2 || intestazione[19] == 2;
+    const int collazione = int(intero(60)) & MascheraCollazione;
     if (!conInfo)
-        return {{}, wal};
+        return {{}, wal, collazione};
     // Size and modification time too: a file put in place of another may reuse its inode and
     // carry the same cookie (copies made through the backup interface all do).
     return {QStringLiteral("%1:%2:%3:%4:%5.%6")
@@ -99,7 +119,7 @@ Intestazione verificaArchivio(const QString &percorso)
                 .arg(qint64(info.st_size))
                 .arg(qint64(info.st_mtim.tv_sec))
                 .arg(qint64(info.st_mtim.tv_nsec)),
-            wal};
+            wal, collazione};
 }
 
 ConnessionePtr apriSqlite(const QString &percorso, int flag)
@@ -331,6 +351,8 @@ Database Database::apriConBlocco(const QString &percorso, bool condiviso)
     // rollback journal the program always uses.
     if (intestazione.wal)
         eseguiSql(sqlite.get(), QStringLiteral("PRAGMA journal_mode = DELETE"));
+    if (intestazione.versioneCollazione != VersioneCollazione)
+        aggiornaCollazione(sqlite.get());
     auto c = nuovaConnessione(percorso, std::move(sqlite), std::move(blocco));
     c->identitaSchema = intestazione.identitaSchema;
     return Database(std::move(c));
@@ -357,6 +379,7 @@ Database Database::crea(const QString &percorso)
         ConnessionePtr sqlite = apriSqlite(percorso, SQLITE_OPEN_READWRITE);
         eseguiSql(sqlite.get(), QStringLiteral("PRAGMA journal_mode = DELETE"));
         eseguiSql(sqlite.get(), QStringLiteral("PRAGMA application_id = %1").arg(IdApplicazione));
+        eseguiSql(sqlite.get(), QStringLiteral("PRAGMA user_version = %1").arg(VersioneCollazione));
         return Database(nuovaConnessione(percorso, std::move(sqlite), std::move(blocco)));
     } catch (const ErroreDb &) {
         QFile::remove(percorso); // only the empty file we made ourselves

@@ -172,16 +172,16 @@ std::vector<Caso> casiOggettoNonImpostato()
 {
     std::vector<Caso> casi;
     for (const auto &[nome, chiamata] : chiamateDatabase()) {
-        casi.push_back({"DatabaseNeverSet_" + nome, 91, {}, [chiamata](Ambiente &) {
+        casi.push_back({"DatabaseNeverSet_" + nome, 91, {}, [chiamata = chiamata](Ambiente &) {
                             Database d;
                             chiamata(d);
                         }});
-        casi.push_back({"DatabaseClosed_" + nome, 91, {}, [chiamata](Ambiente &a) {
+        casi.push_back({"DatabaseClosed_" + nome, 91, {}, [chiamata = chiamata](Ambiente &a) {
                             Database d = Database::apri(a.archivio);
                             d.chiudi();
                             chiamata(d);
                         }});
-        casi.push_back({"DatabaseCopyOfClosed_" + nome, 91, {}, [chiamata](Ambiente &a) {
+        casi.push_back({"DatabaseCopyOfClosed_" + nome, 91, {}, [chiamata = chiamata](Ambiente &a) {
                             Database d = Database::apri(a.archivio);
                             Database copia = d;
                             d.chiudi();
@@ -189,22 +189,23 @@ std::vector<Caso> casiOggettoNonImpostato()
                         }});
     }
     for (const auto &[nome, chiamata] : chiamateRecordset()) {
-        casi.push_back({"RecordsetNeverSet_" + nome, 91, {}, [chiamata](Ambiente &) {
+        casi.push_back({"RecordsetNeverSet_" + nome, 91, {}, [chiamata = chiamata](Ambiente &) {
                             Recordset r;
                             chiamata(r);
                         }});
-        casi.push_back({"RecordsetClosed_" + nome, 91, {}, [chiamata](Ambiente &a) {
+        casi.push_back({"RecordsetClosed_" + nome, 91, {}, [chiamata = chiamata](Ambiente &a) {
                             Database d = Database::apri(a.archivio);
                             Recordset r = tabellaConUnaRiga(d);
                             r.chiudi();
                             chiamata(r);
                         }});
-        casi.push_back({"RecordsetOfClosedDatabase_" + nome, 91, {}, [chiamata](Ambiente &a) {
-                            Database d = Database::apri(a.archivio);
-                            Recordset r = tabellaConUnaRiga(d);
-                            d.chiudi();
-                            chiamata(r);
-                        }});
+        casi.push_back(
+            {"RecordsetOfClosedDatabase_" + nome, 91, {}, [chiamata = chiamata](Ambiente &a) {
+                 Database d = Database::apri(a.archivio);
+                 Recordset r = tabellaConUnaRiga(d);
+                 d.chiudi();
+                 chiamata(r);
+             }});
     }
     return casi;
 }

@@ -12,11 +12,12 @@ const QString Sep = SeparatoreLista;
 
 class Liste : public ConArchivioDiProva {};
 
-// The history, in ascending order ignoring letter case: "Èlite" and "èlite" are one entry, the
-// party of blanks is left out, the hidden movement's "Zeta" is in.
+// The history, in Italian dictionary order ignoring letter case ("Èlite" among the E's):
+// "Èlite" and "èlite" are one entry, the party of blanks is left out, the hidden movement's
+// "Zeta" is in.
 const QStringList StoricoTipo{"BANCA", "CASSA"};
 const QStringList StoricoSoggetto{
-    "Bianchi", "Immobiliare", "l'Osteria", "Rossi", "Verdi", "Zeta", QString::fromUtf8("Èlite")};
+    "Bianchi", QString::fromUtf8("Èlite"), "Immobiliare", "l'Osteria", "Rossi", "Verdi", "Zeta"};
 const QStringList StoricoTipologia{"Affitti", "Apertura", "Spese", "Vendite"};
 
 TEST_F(Liste, EachSourceForEachList)
