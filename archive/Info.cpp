@@ -2,6 +2,7 @@
 
 #include "shared/Globali.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/FinestraCaricata.h"
 #include "shared/ui/Twips.h"
 
 #include <QDesktopServices>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
@@ -19,7 +19,7 @@ const QString Info::SitoProduttore = QStringLiteral("https://www.contabrio.it");
 
 namespace {
 
-QPointer<Info> laScatola;
+using Caricata = FinestraCaricata<Info>;
 
 const QRect AreaPosta = inTwip(360, 2760, 2925, 345);
 const QRect AreaSito = inTwip(3480, 2790, 2805, 285);
@@ -61,19 +61,21 @@ QLabel *areaCliccabile(QWidget &genitore, const QString &nome, const QString &te
 
 Info &Info::mostra()
 {
-    if (!laScatola) {
-        laScatola = new Info;
-        laScatola->Form_Load();
+    Info *finestra = Caricata::attuale();
+    if (!finestra) {
+        finestra = new Info;
+        Caricata::registra(finestra);
+        finestra->Form_Load();
     }
-    laScatola->show();
-    laScatola->raise();
-    laScatola->activateWindow();
-    return *laScatola;
+    finestra->show();
+    finestra->raise();
+    finestra->activateWindow();
+    return *finestra;
 }
 
 Info *Info::aperta()
 {
-    return laScatola.data();
+    return Caricata::attuale();
 }
 
 Info::Info()

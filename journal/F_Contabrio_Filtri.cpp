@@ -77,11 +77,11 @@ int annoCorrente()
     return QDate::currentDate().year();
 }
 
-QLabel *etichetta(QWidget &genitore, const QString &nome, const QString &testo, const QRect &posto)
+// The filter bar's labels are small and bold.
+QLabel *etichettaFiltro(QWidget &genitore, const QString &nome, const QString &testo,
+                        const QRect &posto)
 {
-    auto *l = new QLabel(testo, &genitore);
-    nomina(*l, nome, testo);
-    l->setGeometry(posto);
+    QLabel *l = etichetta(genitore, nome, testo, posto);
     l->setFont(arial(8, true));
     return l;
 }
@@ -152,12 +152,12 @@ void F_Contabrio::costruisciBarraFiltri(QWidget &barra)
     m_soloUscite = spunta(barra, QStringLiteral("SoloUscite"), QStringLiteral("Solo Uscite"),
                           QColor(255, 0, 0), AltoSecondaRiga);
 
-    etichetta(barra, QStringLiteral("LDal"), QStringLiteral("Dal:"),
-              inTwip(1500, AltoPrimaRiga + 30, 390, 240));
+    etichettaFiltro(barra, QStringLiteral("LDal"), QStringLiteral("Dal:"),
+                    inTwip(1500, AltoPrimaRiga + 30, 390, 240));
     m_daData =
         casellaData(barra, QStringLiteral("DaData"), caselleAccanto(1890, AltoPrimaRiga, 1155));
-    etichetta(barra, QStringLiteral("LAl"), QStringLiteral("Al:"),
-              inTwip(1500, AltoSecondaRiga + 30, 390, 240));
+    etichettaFiltro(barra, QStringLiteral("LAl"), QStringLiteral("Al:"),
+                    inTwip(1500, AltoSecondaRiga + 30, 390, 240));
     m_aData =
         casellaData(barra, QStringLiteral("AData"), caselleAccanto(1890, AltoSecondaRiga, 1155));
     m_cl = pulsanteCancella(barra, QStringLiteral("CL"),
@@ -167,8 +167,8 @@ void F_Contabrio::costruisciBarraFiltri(QWidget &barra)
     costruisciPeriodi(barra);
     costruisciFiltroCompetenza(barra);
 
-    etichetta(barra, QStringLiteral("LAnnoRif"), QStringLiteral("Anno di Rif."),
-              inTwip(9120, AltoPrimaRiga, 1300, 240));
+    etichettaFiltro(barra, QStringLiteral("LAnnoRif"), QStringLiteral("Anno di Rif."),
+                    inTwip(9120, AltoPrimaRiga, 1300, 240));
     m_annoRif = elencoRicerca(barra, QStringLiteral("AnnoRif"),
                               caselleAccanto(9120, AltoPrimaRiga + 270, 975));
     m_cdata = pulsanteCancella(barra, QStringLiteral("cdata"),
@@ -193,9 +193,9 @@ void F_Contabrio::costruisciBarraFiltri(QWidget &barra)
          m_command20, "Command20", 6590, 2900},
     }};
     for (const Ricerca &r : ricerche) {
-        r.etichetta =
-            etichetta(barra, QString::fromLatin1(r.nomeEtichetta), QString::fromLatin1(r.testo),
-                      inTwip(r.sinistra, AltoEtichetteRicerca, r.larghezza, 240));
+        r.etichetta = etichettaFiltro(barra, QString::fromLatin1(r.nomeEtichetta),
+                                      QString::fromLatin1(r.testo),
+                                      inTwip(r.sinistra, AltoEtichetteRicerca, r.larghezza, 240));
         r.elenco = elencoRicerca(barra, QString::fromLatin1(r.nomeElenco),
                                  caselleAccanto(r.sinistra, AltoRicerca, r.larghezza));
         r.cancella = pulsanteCancella(barra, QString::fromLatin1(r.nomeCancella),
@@ -249,13 +249,13 @@ void F_Contabrio::costruisciFiltroCompetenza(QWidget &barra)
         inTwip(SinistraPeriodi, AltoPrimaRiga - 30, 12 * LarghezzaMese, 720));
     QFrame &cornice = *m_fDataDiCompetenza;
 
-    m_lDataComp = etichetta(cornice, QStringLiteral("LDataComp"), QStringLiteral("Dal:"),
-                            inTwip(60, 30, 1900, 240));
-    etichetta(cornice, QStringLiteral("LDalCom"), QStringLiteral("Dal:"),
-              inTwip(60, 360, 330, 240));
+    m_lDataComp = etichettaFiltro(cornice, QStringLiteral("LDataComp"), QStringLiteral("Dal:"),
+                                  inTwip(60, 30, 1900, 240));
+    etichettaFiltro(cornice, QStringLiteral("LDalCom"), QStringLiteral("Dal:"),
+                    inTwip(60, 360, 330, 240));
     m_daDataCom = casellaData(cornice, QStringLiteral("DaDataCom"), caselleAccanto(390, 330, 1100));
-    etichetta(cornice, QStringLiteral("LAlCom"), QStringLiteral("Al:"),
-              inTwip(1530, 360, 270, 240));
+    etichettaFiltro(cornice, QStringLiteral("LAlCom"), QStringLiteral("Al:"),
+                    inTwip(1530, 360, 270, 240));
     m_aDataCom = casellaData(cornice, QStringLiteral("aDataCom"), caselleAccanto(1800, 330, 1100));
     m_command18 =
         pulsanteCancella(cornice, QStringLiteral("Command18"), cancellaAccanto(2900, 330));

@@ -1,12 +1,12 @@
 #include "F_Contabrio.h"
 
-#include "shared/ui/EventiControllo.h"
 #include "journal/GraficoMensile.h"
 #include "journal/StampaGrafico.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/EventiControllo.h"
 #include "shared/ui/Twips.h"
 
 #include <QApplication>
@@ -46,15 +46,6 @@ QGroupBox *cornice(QWidget &genitore, const QString &nome, const QString &titolo
     nomina(*c, nome, titolo);
     c->setGeometry(posto);
     return c;
-}
-
-QLabel *etichetta(QWidget &genitore, const QString &nome, const QString &testo, const QRect &posto)
-{
-    auto *l = new QLabel(testo, &genitore);
-    nomina(*l, nome, testo);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(posto);
-    return l;
 }
 
 QLabel *etichettaAnno(QWidget &genitore, const QString &nome, const QRect &posto)

@@ -36,15 +36,6 @@ QGroupBox *pannello(QWidget &genitore, const QString &nome, const QString &didas
     return p;
 }
 
-QLabel *etichetta(QWidget &genitore, const QString &nome, const QString &testo, const QRect &posto)
-{
-    auto *e = new QLabel(testo, &genitore);
-    nomina(*e, nome, testo);
-    e->setTextFormat(Qt::PlainText);
-    e->setGeometry(posto);
-    return e;
-}
-
 QCheckBox *casellaDiControllo(QWidget &genitore, const QString &nome, const QString &didascalia,
                               const QRect &posto)
 {

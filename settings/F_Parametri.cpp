@@ -5,6 +5,7 @@
 #include "shared/Messaggi.h"
 #include "shared/ui/Attivazione.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/FinestraCaricata.h"
 #include "shared/ui/Twips.h"
 
 #include <QCheckBox>
@@ -13,25 +14,16 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace {
 
-QPointer<F_Parametri> laFinestra;
+using Caricata = FinestraCaricata<F_Parametri>;
 
 constexpr int AltoCampi = 900;
 constexpr int AltoSotto = 1320;
 constexpr int AltezzaRiga = 285;
-
-QLabel *etichetta(QWidget &genitore, const QString &nome, const QString &testo, const QRect &posto)
-{
-    auto *l = new QLabel(testo, &genitore);
-    nomina(*l, nome, testo);
-    l->setGeometry(posto);
-    return l;
-}
 
 template <typename Casella>
 Casella *conDidascalia(QWidget &genitore, const QString &nome, const QString &testo,
@@ -58,19 +50,21 @@ QString didascaliaTabella(const QString &campo)
 
 F_Parametri &F_Parametri::mostra()
 {
-    if (!laFinestra) {
-        laFinestra = new F_Parametri;
-        laFinestra->Form_Load();
+    F_Parametri *finestra = Caricata::attuale();
+    if (!finestra) {
+        finestra = new F_Parametri;
+        Caricata::registra(finestra);
+        finestra->Form_Load();
     }
-    laFinestra->show();
-    laFinestra->raise();
-    laFinestra->activateWindow();
-    return *laFinestra;
+    finestra->show();
+    finestra->raise();
+    finestra->activateWindow();
+    return *finestra;
 }
 
 F_Parametri *F_Parametri::aperta()
 {
-    return laFinestra.data();
+    return Caricata::attuale();
 }
 
 F_Parametri::F_Parametri()

@@ -6,6 +6,7 @@
 #include "shared/ui/Attivazione.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/EventiControllo.h"
+#include "shared/ui/FinestraCaricata.h"
 #include "shared/ui/Twips.h"
 
 #include <QApplication>
@@ -14,42 +15,35 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
 namespace {
 
-QPointer<GestioneListeVoci> lEditor;
+using Caricata = FinestraCaricata<GestioneListeVoci>;
 
 constexpr unsigned int GialloEvidenza = 0x0080FFFF;
 constexpr unsigned int Bianco = 0x00FFFFFF;
-
-QLabel *etichetta(QWidget &genitore, const QString &nome, const QString &testo, const QRect &posto)
-{
-    auto *l = new QLabel(testo, &genitore);
-    nomina(*l, nome, testo);
-    l->setGeometry(posto);
-    return l;
-}
 
 } // namespace
 
 GestioneListeVoci &GestioneListeVoci::mostra()
 {
-    if (!lEditor) {
-        lEditor = new GestioneListeVoci;
-        lEditor->Form_Load();
+    GestioneListeVoci *finestra = Caricata::attuale();
+    if (!finestra) {
+        finestra = new GestioneListeVoci;
+        Caricata::registra(finestra);
+        finestra->Form_Load();
     }
-    lEditor->show();
-    lEditor->raise();
-    lEditor->activateWindow();
-    return *lEditor;
+    finestra->show();
+    finestra->raise();
+    finestra->activateWindow();
+    return *finestra;
 }
 
 GestioneListeVoci *GestioneListeVoci::aperta()
 {
-    return lEditor.data();
+    return Caricata::attuale();
 }
 
 GestioneListeVoci::GestioneListeVoci()

@@ -1,5 +1,7 @@
 #include "Controlli.h"
 
+#include <QLabel>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
@@ -41,6 +43,15 @@ QFont arial(qreal punti, bool grassetto)
     font.setPointSizeF(punti);
     font.setBold(grassetto);
     return font;
+}
+
+QLabel *etichetta(QWidget &genitore, const QString &nome, const QString &testo, const QRect &posto)
+{
+    auto *l = new QLabel(testo, &genitore);
+    nomina(*l, nome, testo);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(posto);
+    return l;
 }
 
 QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &didascalia,

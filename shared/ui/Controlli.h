@@ -6,6 +6,7 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -25,6 +26,10 @@ void impostaSfondo(QWidget &controllo, const QColor &colore);
 void impostaColoreTesto(QWidget &controllo, const QColor &colore);
 
 QFont arial(qreal punti, bool grassetto = false);
+
+// A label with its caption and place. Its text is always shown as plain text: captions come from
+// the user's settings and are never markup.
+QLabel *etichetta(QWidget &genitore, const QString &nome, const QString &testo, const QRect &posto);
 
 // A push button with its caption, place and tooltip. It never presses itself on Enter: Enter
 // moves along the windows' fields.
