@@ -61,16 +61,7 @@ QLabel *areaCliccabile(QWidget &genitore, const QString &nome, const QString &te
 
 Info &Info::mostra()
 {
-    Info *finestra = Caricata::attuale();
-    if (!finestra) {
-        finestra = new Info;
-        Caricata::registra(finestra);
-        finestra->Form_Load();
-    }
-    finestra->show();
-    finestra->raise();
-    finestra->activateWindow();
-    return *finestra;
+    return Caricata::mostraNonModale();
 }
 
 Info *Info::aperta()

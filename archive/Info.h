@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ui/FinestraCaricata.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -10,6 +12,7 @@ class QPushButton;
 // the launcher stays usable while it is open.
 class Info final : public QWidget {
     Q_OBJECT
+    friend class FinestraCaricata<Info>;
 
 public:
     // The one box, created and shown when there is none, brought forward when there is.

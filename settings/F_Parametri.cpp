@@ -50,16 +50,7 @@ QString didascaliaTabella(const QString &campo)
 
 F_Parametri &F_Parametri::mostra()
 {
-    F_Parametri *finestra = Caricata::attuale();
-    if (!finestra) {
-        finestra = new F_Parametri;
-        Caricata::registra(finestra);
-        finestra->Form_Load();
-    }
-    finestra->show();
-    finestra->raise();
-    finestra->activateWindow();
-    return *finestra;
+    return Caricata::mostraNonModale();
 }
 
 F_Parametri *F_Parametri::aperta()

@@ -2,6 +2,8 @@
 
 #include "settings/ParametriCampi.h"
 
+#include "shared/ui/FinestraCaricata.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -16,6 +18,7 @@ class QRadioButton;
 // to read them again. It also opens the list editor on each managed list and previews them.
 class F_Parametri final : public QWidget {
     Q_OBJECT
+    friend class FinestraCaricata<F_Parametri>;
 
 public:
     // Shows the window modeless, loading it when it is not open.

@@ -29,16 +29,7 @@ constexpr unsigned int Bianco = 0x00FFFFFF;
 
 GestioneListeVoci &GestioneListeVoci::mostra()
 {
-    GestioneListeVoci *finestra = Caricata::attuale();
-    if (!finestra) {
-        finestra = new GestioneListeVoci;
-        Caricata::registra(finestra);
-        finestra->Form_Load();
-    }
-    finestra->show();
-    finestra->raise();
-    finestra->activateWindow();
-    return *finestra;
+    return Caricata::mostraNonModale();
 }
 
 GestioneListeVoci *GestioneListeVoci::aperta()

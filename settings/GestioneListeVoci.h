@@ -1,6 +1,8 @@
 #pragma once
 
+#include "shared/ui/FinestraCaricata.h"
 #include <QStringList>
+
 #include <QWidget>
 
 class Attivazione;
@@ -16,6 +18,7 @@ class QTableWidget;
 // reloads the stored list, dropping unsaved edits.
 class GestioneListeVoci final : public QWidget {
     Q_OBJECT
+    friend class FinestraCaricata<GestioneListeVoci>;
 
 public:
     // Shows the editor modeless, loading it when it is not open.

@@ -15,6 +15,21 @@ public:
         if (puntatore() == finestra)
             puntatore() = nullptr;
     }
+    // Shows the loaded window modeless and brings it forward, loading it (its Form_Load) when
+    // there is none. A window that uses this names FinestraCaricata<itself> its friend.
+    static Finestra &mostraNonModale()
+    {
+        Finestra *finestra = attuale();
+        if (!finestra) {
+            finestra = new Finestra;
+            registra(finestra);
+            finestra->Form_Load();
+        }
+        finestra->show();
+        finestra->raise();
+        finestra->activateWindow();
+        return *finestra;
+    }
     // Unloads the loaded window at once.
     static void scarica() { delete puntatore().data(); }
     // Hides `finestra` and unloads it once the current event is over.
