@@ -17,8 +17,8 @@
 #include "support/TerminazioneOsservata.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -182,9 +182,14 @@ private:
     {
         BloccoScrittura altraCopia(PercorsoArchivio, BloccoScrittura::Modo::Esclusivo);
         QVERIFY(altraCopia.preso());
-        PoliticaErrori::impostaContatore(PoliticaErrori::LimiteTentativi - 5);
-        QTimer::singleShot(0, durante);
-        QTest::mouseClick(controllo(pulsante), Qt::LeftButton);
+        {
+            // The click's procedures run inside this one, so they share its few retries left
+            // instead of each starting a budget of its own.
+            PoliticaErrori::Procedura esterna;
+            PoliticaErrori::impostaContatore(PoliticaErrori::LimiteTentativi - 5);
+            QTimer::singleShot(0, durante);
+            QTest::mouseClick(controllo(pulsante), Qt::LeftButton);
+        }
         PoliticaErrori::impostaContatore(0);
     }
 
