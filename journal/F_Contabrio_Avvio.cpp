@@ -4,8 +4,8 @@
 
 #include "shared/RitornoAvvio.h"
 
-#include "journal/ArchivioScelto.h"
 #include "archive/CreazioneArchivio.h"
+#include "journal/ArchivioScelto.h"
 #include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/Backup.h"
@@ -47,13 +47,6 @@ const QString TipoGraficoPredefinito = QStringLiteral("Isogramma");
 
 using Caricata = FinestraCaricata<F_Contabrio>;
 
-QPushButton *pulsanteConSuggerimento(QWidget &genitore, const QString &nome,
-                                     const QString &didascalia, const QString &suggerimento,
-                                     const QRect &posto)
-{
-    return pulsante(genitore, nome, didascalia, posto, suggerimento);
-}
-
 // A locked caption box over an option group.
 QLineEdit *titoloGruppo(QWidget &genitore, const QString &nome, const QString &testo, int larghezza)
 {
@@ -70,10 +63,9 @@ QLineEdit *titoloGruppo(QWidget &genitore, const QString &nome, const QString &t
 QRadioButton *opzione(QWidget &genitore, const QString &nome, const QString &didascalia, int alto,
                       int larghezza)
 {
-    auto *o = new QRadioButton(didascalia, &genitore);
-    nomina(*o, nome, didascalia);
+    auto *o = conDidascalia<QRadioButton>(genitore, nome, didascalia,
+                                          inTwip(90, alto, larghezza - 90, 285));
     o->setFont(arial(8, true));
-    o->setGeometry(inTwip(90, alto, larghezza - 90, 285));
     return o;
 }
 
@@ -122,12 +114,12 @@ void impostaEtichetta(QLabel &etichetta, const QString &testo)
 void F_Contabrio::costruisciComandi()
 {
     // Top bar, right, under the chart and export buttons.
-    m_pParametri = pulsanteConSuggerimento(
-        *m_areaFiltri, QStringLiteral("PParametri"), QStringLiteral("Parametri"),
-        QStringLiteral("PARAMETRI DI FUNZIONAMENTO"), inTwip(11940, 930, 1650, 600));
-    m_pConfigurazione = pulsanteConSuggerimento(
-        *m_areaFiltri, QStringLiteral("PConfigurazione"), QStringLiteral("Config."),
-        QStringLiteral("CONFIGURAZIONE AZIENDA E PARAMETRI STAMPA"), inTwip(13650, 930, 1650, 600));
+    m_pParametri =
+        pulsante(*m_areaFiltri, QStringLiteral("PParametri"), QStringLiteral("Parametri"),
+                 inTwip(11940, 930, 1650, 600), QStringLiteral("PARAMETRI DI FUNZIONAMENTO"));
+    m_pConfigurazione = pulsante(*m_areaFiltri, QStringLiteral("PConfigurazione"),
+                                 QStringLiteral("Config."), inTwip(13650, 930, 1650, 600),
+                                 QStringLiteral("CONFIGURAZIONE AZIENDA E PARAMETRI STAMPA"));
 
     costruisciVisibilita(*m_barraInferiore);
     costruisciNascondiVisualizza(*m_barraInferiore);
@@ -135,12 +127,11 @@ void F_Contabrio::costruisciComandi()
     costruisciOpzioniStampa(*m_barraInferiore);
 
     // Lower bar, right end.
-    m_disconnetti = pulsanteConSuggerimento(
-        *m_barraInferiore, QStringLiteral("Disconnetti"), QStringLiteral("Disconnetti"),
-        QStringLiteral("DISCONNETTI PER CAMBIARE ARCHIVIO"), inTwip(12360, 60, 1395, 600));
-    m_fine =
-        pulsanteConSuggerimento(*m_barraInferiore, QStringLiteral("Fine"), QStringLiteral("Fine"),
-                                QStringLiteral("FINE SESSIONE"), inTwip(13800, 60, 1395, 600));
+    m_disconnetti =
+        pulsante(*m_barraInferiore, QStringLiteral("Disconnetti"), QStringLiteral("Disconnetti"),
+                 inTwip(12360, 60, 1395, 600), QStringLiteral("DISCONNETTI PER CAMBIARE ARCHIVIO"));
+    m_fine = pulsante(*m_barraInferiore, QStringLiteral("Fine"), QStringLiteral("Fine"),
+                      inTwip(13800, 60, 1395, 600), QStringLiteral("FINE SESSIONE"));
 
     costruisciCorniceGrafico(*centralWidget());
     costruisciEsportazione();

@@ -135,9 +135,7 @@ QRect cancellaAccanto(int destra, int alto)
 QCheckBox *spunta(QWidget &genitore, const QString &nome, const QString &didascalia,
                   const QColor &colore, int alto)
 {
-    auto *c = new QCheckBox(didascalia, &genitore);
-    nomina(*c, nome, didascalia);
-    c->setGeometry(inTwip(90, alto, 1350, 285));
+    auto *c = conDidascalia<QCheckBox>(genitore, nome, didascalia, inTwip(90, alto, 1350, 285));
     c->setFont(arial(8, true));
     impostaColoreTesto(*c, colore);
     return c;

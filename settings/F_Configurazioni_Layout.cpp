@@ -36,15 +36,6 @@ QGroupBox *pannello(QWidget &genitore, const QString &nome, const QString &didas
     return p;
 }
 
-QCheckBox *casellaDiControllo(QWidget &genitore, const QString &nome, const QString &didascalia,
-                              const QRect &posto)
-{
-    auto *c = new QCheckBox(didascalia, &genitore);
-    nomina(*c, nome, didascalia);
-    c->setGeometry(posto);
-    return c;
-}
-
 QPlainTextEdit *casellaMultiriga(QWidget &genitore, const QString &nome, const QRect &posto)
 {
     auto *c = new QPlainTextEdit(&genitore);
@@ -105,7 +96,7 @@ void F_Configurazioni::costruisciIntestazione()
               inTwip(120, 1860, 1380, AltezzaEtichetta));
     casellaColonna(p, QStringLiteral("Tel"), inTwip(x, 1830, 1980, AltezzaCasella));
     casellaColonna(p, QStringLiteral("Fax"), inTwip(3600, 1830, 2040, AltezzaCasella));
-    m_visualizzaIntestazione = casellaDiControllo(
+    m_visualizzaIntestazione = conDidascalia<QCheckBox>(
         p, QStringLiteral("VisualizzaIntestazione"),
         QStringLiteral(" Visualizza Intestazione in Stampa"), inTwip(120, 2220, 4200, 255));
 }
@@ -127,9 +118,9 @@ void F_Configurazioni::costruisciLogo()
                              QStringLiteral("Immagine 800 x 600 pixel  JPG o BMP"),
                              inTwip(3240, 1440, 2400, 480));
     nota->setWordWrap(true);
-    m_visualizzaLogo = casellaDiControllo(p, QStringLiteral("VisualizzaLogo"),
-                                          QStringLiteral(" Visualizza Logo in Stampa"),
-                                          inTwip(3240, 2040, 2400, 255));
+    m_visualizzaLogo = conDidascalia<QCheckBox>(p, QStringLiteral("VisualizzaLogo"),
+                                                QStringLiteral(" Visualizza Logo in Stampa"),
+                                                inTwip(3240, 2040, 2400, 255));
 }
 
 void F_Configurazioni::costruisciPassword()
@@ -170,7 +161,7 @@ void F_Configurazioni::costruisciBackup()
                         inTwip(3840, 780, 1785, AltezzaPulsante));
     m_command3 = pulsante(p, QStringLiteral("Command3"), QStringLiteral("Ottimizza Archivio"),
                           inTwip(3840, 1260, 1785, AltezzaPulsante));
-    m_salvataggioAutomatico = casellaDiControllo(
+    m_salvataggioAutomatico = conDidascalia<QCheckBox>(
         p, QStringLiteral("SalvataggioAutomatico"),
         QStringLiteral("Abilita Salvataggio Automatico Archivi"), inTwip(120, 1320, 3600, 255));
 }
@@ -257,7 +248,7 @@ void F_Configurazioni::costruisciDatiComputer()
         QPalette sfondo = valore->palette();
         sfondo.setColor(QPalette::Window, coloreBgr(Bianco));
         valore->setPalette(sfondo);
-        return casellaDiControllo(p, nome, QString(), inTwip(5160, alto + 60, 300, 255));
+        return conDidascalia<QCheckBox>(p, nome, QString(), inTwip(5160, alto + 60, 300, 255));
     };
     m_mostraNome =
         riga(300, QStringLiteral("MostraNome"), QStringLiteral("Nome:"), QStringLiteral("lblnome"));

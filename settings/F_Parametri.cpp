@@ -25,16 +25,6 @@ constexpr int AltoCampi = 900;
 constexpr int AltoSotto = 1320;
 constexpr int AltezzaRiga = 285;
 
-template <typename Casella>
-Casella *conDidascalia(QWidget &genitore, const QString &nome, const QString &testo,
-                       const QRect &posto)
-{
-    auto *c = new Casella(testo, &genitore);
-    nomina(*c, nome, testo);
-    c->setGeometry(posto);
-    return c;
-}
-
 void impostaDidascalia(QPushButton &pulsante, const QString &testo)
 {
     pulsante.setText(testo);

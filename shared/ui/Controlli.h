@@ -31,6 +31,17 @@ QFont arial(qreal punti, bool grassetto = false);
 // the user's settings and are never markup.
 QLabel *etichetta(QWidget &genitore, const QString &nome, const QString &testo, const QRect &posto);
 
+// A control that shows its caption (a check box, an option button), with its name and place.
+template <typename Controllo>
+Controllo *conDidascalia(QWidget &genitore, const QString &nome, const QString &didascalia,
+                         const QRect &posto)
+{
+    auto *c = new Controllo(didascalia, &genitore);
+    nomina(*c, nome, didascalia);
+    c->setGeometry(posto);
+    return c;
+}
+
 // A push button with its caption, place and tooltip. It never presses itself on Enter: Enter
 // moves along the windows' fields.
 QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &didascalia,
