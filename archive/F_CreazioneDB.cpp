@@ -1,5 +1,6 @@
 #include "F_CreazioneDB.h"
 
+#include "shared/ui/Controlli.h"
 #include "shared/ui/FinestraCaricata.h"
 #include "shared/ui/Twips.h"
 
@@ -45,12 +46,8 @@ F_CreazioneDB::F_CreazioneDB()
     m_help->setAccessibleName(QStringLiteral("Help"));
     m_help->setGeometry(twips(120), twips(1080), twips(5760), twips(2640));
 
-    auto pulsante = [this](const QString &nome, const QString &testo, int sinistra) {
-        auto *p = new QPushButton(testo, this);
-        p->setObjectName(nome);
-        p->setAccessibleName(testo);
-        p->setGeometry(twips(sinistra), twips(3840), twips(1860), twips(450));
-        return p;
+    const auto pulsante = [this](const QString &nome, const QString &testo, int sinistra) {
+        return ::pulsante(*this, nome, testo, inTwip(sinistra, 3840, 1860, 450));
     };
     m_creaDB = pulsante(QStringLiteral("CreaDB"), QStringLiteral("Creazione Archivio"), 120);
     m_creaDB->hide();
