@@ -101,12 +101,6 @@ bool invertiDaTesto(const QString &testo)
     return numero && valore == 1.0;
 }
 
-void impostaEtichetta(QLabel &etichetta, const QString &testo)
-{
-    etichetta.setText(testo);
-    etichetta.setAccessibleName(testo.isEmpty() ? etichetta.objectName() : testo);
-}
-
 } // namespace
 
 // Building ------------------------------------------------------------------------------------
@@ -420,14 +414,14 @@ void F_Contabrio::impostaVisibilita(Visibilita v)
 void F_Contabrio::ConfiguraCampi_Click()
 {
     const QString duePunti = QStringLiteral(":");
-    impostaEtichetta(*m_lTipo, NomeCampoTipo + duePunti);
-    impostaEtichetta(*m_lSoggetto, NomeCampoSoggetto + duePunti);
-    impostaEtichetta(*m_lTipologia, NomeCampoTipologiaConto + duePunti);
-    impostaEtichetta(*m_labEntrate, NomeCampoAvere);
-    impostaEtichetta(*m_labUscite, NomeCampoDare);
+    impostaDidascalia(*m_lTipo, NomeCampoTipo + duePunti);
+    impostaDidascalia(*m_lSoggetto, NomeCampoSoggetto + duePunti);
+    impostaDidascalia(*m_lTipologia, NomeCampoTipologiaConto + duePunti);
+    impostaDidascalia(*m_labEntrate, NomeCampoAvere);
+    impostaDidascalia(*m_labUscite, NomeCampoDare);
     m_llDare->setText(NomeCampoDare);
     m_llAvere->setText(NomeCampoAvere);
-    impostaEtichetta(*m_lDataComp, NomeCampoDataCompetenza);
+    impostaDidascalia(*m_lDataComp, NomeCampoDataCompetenza);
     // The grid's header row and the balance heading (which follows Inverti).
     ImpostaNomiCampi({NomeCampoData, NomeCampoDescrizione, NomeCampoTipo, NomeCampoSoggetto,
                       NomeCampoTipologiaConto, NomeCampoDataCompetenza, NomeCampoDare,

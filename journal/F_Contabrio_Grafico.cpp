@@ -32,22 +32,6 @@ constexpr unsigned int Rosso = 0x000000FF;
 constexpr int Colonna = 11130;
 constexpr int LarghezzaColonna = 4005;
 
-// A caption that the user reads changes: its accessible name follows it.
-template <typename Controllo> void scriviDidascalia(Controllo &c, const QString &testo)
-{
-    c.setText(testo);
-    c.setAccessibleName(testo.isEmpty() ? c.objectName() : testo);
-}
-
-QGroupBox *cornice(QWidget &genitore, const QString &nome, const QString &titolo,
-                   const QRect &posto)
-{
-    auto *c = new QGroupBox(titolo, &genitore);
-    nomina(*c, nome, titolo);
-    c->setGeometry(posto);
-    return c;
-}
-
 QLabel *etichettaAnno(QWidget &genitore, const QString &nome, const QRect &posto)
 {
     QLabel *l = etichetta(genitore, nome, QStringLiteral("2007"), posto);
@@ -117,8 +101,9 @@ void F_Contabrio::costruisciGrafico(QGroupBox &frame)
     // The single-year chart has the frame's legend; its own shows in the comparison.
     m_grafico->mostraLegenda(false);
 
-    m_frameLegenda = cornice(frame, QStringLiteral("FrameLegenda"), QStringLiteral("Legenda"),
-                             inTwip(Colonna, 240, LarghezzaColonna, 1080));
+    m_frameLegenda =
+        conDidascalia<QGroupBox>(frame, QStringLiteral("FrameLegenda"), QStringLiteral("Legenda"),
+                                 inTwip(Colonna, 240, LarghezzaColonna, 1080));
     campione(*m_frameLegenda, QStringLiteral("SwatchEntrate"), coloreBgr(Verde),
              inTwip(120, 330, 300, 240));
     m_labEntrate = etichetta(*m_frameLegenda, QStringLiteral("Lab_entrate"),
@@ -128,9 +113,9 @@ void F_Contabrio::costruisciGrafico(QGroupBox &frame)
     m_labUscite = etichetta(*m_frameLegenda, QStringLiteral("Lab_uscite"), QStringLiteral("USCITE"),
                             inTwip(540, 690, 3300, 240));
 
-    m_frameAnnoRiferimento =
-        cornice(frame, QStringLiteral("FrameAnnoRiferimento"), QStringLiteral("Anno"),
-                inTwip(Colonna, 1380, LarghezzaColonna, 840));
+    m_frameAnnoRiferimento = conDidascalia<QGroupBox>(frame, QStringLiteral("FrameAnnoRiferimento"),
+                                                      QStringLiteral("Anno"),
+                                                      inTwip(Colonna, 1380, LarghezzaColonna, 840));
     QPushButton *piu = nullptr;
     QPushButton *meno = nullptr;
     m_anno = rigaAnno(*m_frameAnnoRiferimento, QStringLiteral("Anno"), {"Command4", "Command5"},
@@ -169,8 +154,8 @@ void F_Contabrio::costruisciGrafico(QGroupBox &frame)
 
 void F_Contabrio::costruisciConfronto(QGroupBox &frame)
 {
-    m_frameConfronto = cornice(frame, QStringLiteral("FrameConfronto"), QString(),
-                               inTwip(Colonna, 240, LarghezzaColonna, 3540));
+    m_frameConfronto = conDidascalia<QGroupBox>(frame, QStringLiteral("FrameConfronto"), QString(),
+                                                inTwip(Colonna, 240, LarghezzaColonna, 3540));
     m_frameConfronto->hide();
     for (std::size_t k = 0; k < SerieGrafico; ++k) {
         const int alto = 120 + int(k) * 600;
@@ -217,9 +202,9 @@ void F_Contabrio::collegaGrafico()
 void F_Contabrio::ImpostaGraficoAlCaricamento()
 {
     const QString anno = QString::number(QDate::currentDate().year());
-    scriviDidascalia(*m_anno, anno);
+    impostaDidascalia(*m_anno, anno);
     for (QLabel *a : m_anni)
-        scriviDidascalia(*a, anno);
+        impostaDidascalia(*a, anno);
     m_entrate->setChecked(true);
 }
 
@@ -229,18 +214,18 @@ void F_Contabrio::Command6_Click()
 {
     if (m_frameGrafico->isVisible()) {
         m_frameGrafico->hide();
-        scriviDidascalia(*m_command6, QStringLiteral("Grafico"));
+        impostaDidascalia(*m_command6, QStringLiteral("Grafico"));
         return;
     }
     m_frameGrafico->move(0, twips(1850));
     m_frameGrafico->raise();
     m_frameGrafico->show();
-    scriviDidascalia(*m_command6, QStringLiteral("Chiudi"));
+    impostaDidascalia(*m_command6, QStringLiteral("Chiudi"));
 }
 
 void F_Contabrio::SpostaAnno_Click(QLabel &anno, int passo)
 {
-    scriviDidascalia(anno, AnnoSpostato(anno.text(), passo));
+    impostaDidascalia(anno, AnnoSpostato(anno.text(), passo));
     AggiornaGrafico_Click();
 }
 

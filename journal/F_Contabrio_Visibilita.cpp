@@ -14,16 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-void impostaDidascalia(QPushButton &p, const QString &testo)
-{
-    p.setText(testo);
-    p.setAccessibleName(testo);
-}
-
-} // namespace
-
 void F_Contabrio::costruisciNascondiVisualizza(QWidget &barra)
 {
     m_nascondiMovimenti = pulsante(barra, QStringLiteral("NascondiMovimenti"), QString(),

@@ -27,15 +27,6 @@ constexpr unsigned int GialloChiaro = 0x0080FFFF;
 constexpr unsigned int GrigioScuro = 0x00404040;
 constexpr unsigned int GrigioBarra = 0x00808080;
 
-QGroupBox *pannello(QWidget &genitore, const QString &nome, const QString &didascalia,
-                    const QRect &posto)
-{
-    auto *p = new QGroupBox(didascalia, &genitore);
-    nomina(*p, nome, didascalia);
-    p->setGeometry(posto);
-    return p;
-}
-
 QPlainTextEdit *casellaMultiriga(QWidget &genitore, const QString &nome, const QRect &posto)
 {
     auto *c = new QPlainTextEdit(&genitore);
@@ -74,8 +65,9 @@ QLineEdit *F_Configurazioni::casellaColonna(QWidget &pannello, const QString &no
 
 void F_Configurazioni::costruisciIntestazione()
 {
-    QGroupBox &p = *pannello(*this, QStringLiteral("PannelloIntestazione"),
-                             QStringLiteral("Intestazione Azienda"), inTwip(120, 120, 5760, 2520));
+    QGroupBox &p = *conDidascalia<QGroupBox>(*this, QStringLiteral("PannelloIntestazione"),
+                                             QStringLiteral("Intestazione Azienda"),
+                                             inTwip(120, 120, 5760, 2520));
     const int x = 1560;
     etichetta(p, QStringLiteral("EtichettaRagSociale"), QStringLiteral("Rag. Sociale:"),
               inTwip(120, 420, 1380, AltezzaEtichetta));
@@ -103,8 +95,9 @@ void F_Configurazioni::costruisciIntestazione()
 
 void F_Configurazioni::costruisciLogo()
 {
-    QGroupBox &p = *pannello(*this, QStringLiteral("PannelloLogo"), QStringLiteral("Scegli Logo: "),
-                             inTwip(120, 2760, 5760, 2520));
+    QGroupBox &p =
+        *conDidascalia<QGroupBox>(*this, QStringLiteral("PannelloLogo"),
+                                  QStringLiteral("Scegli Logo: "), inTwip(120, 2760, 5760, 2520));
     m_logo = new QLabel(&p);
     nomina(*m_logo, QStringLiteral("Logo"));
     m_logo->setGeometry(inTwip(120, 300, 2880, 2100));
@@ -125,8 +118,9 @@ void F_Configurazioni::costruisciLogo()
 
 void F_Configurazioni::costruisciPassword()
 {
-    QGroupBox &p = *pannello(*this, QStringLiteral("PannelloPassword"),
-                             QStringLiteral("Password Programma"), inTwip(120, 5400, 5760, 900));
+    QGroupBox &p = *conDidascalia<QGroupBox>(*this, QStringLiteral("PannelloPassword"),
+                                             QStringLiteral("Password Programma"),
+                                             inTwip(120, 5400, 5760, 900));
     m_password = new QLineEdit(&p);
     nomina(*m_password, QStringLiteral("Password"));
     m_password->setGeometry(inTwip(120, 390, 4080, AltezzaCasella));
@@ -138,9 +132,9 @@ void F_Configurazioni::costruisciPassword()
 
 void F_Configurazioni::costruisciStampante()
 {
-    QGroupBox &p =
-        *pannello(*this, QStringLiteral("PannelloStampante"),
-                  QStringLiteral("Seleziona Stampante Predefinita"), inTwip(6000, 120, 5745, 780));
+    QGroupBox &p = *conDidascalia<QGroupBox>(*this, QStringLiteral("PannelloStampante"),
+                                             QStringLiteral("Seleziona Stampante Predefinita"),
+                                             inTwip(6000, 120, 5745, 780));
     m_prnDocs =
         elencoStampanti(p, QStringLiteral("prnDocs"), LunghezzaMassima(QStringLiteral("prnDocs")),
                         inTwip(120, 345, 5505, AltezzaCasella));
@@ -148,8 +142,9 @@ void F_Configurazioni::costruisciStampante()
 
 void F_Configurazioni::costruisciBackup()
 {
-    QGroupBox &p = *pannello(*this, QStringLiteral("PannelloBackup"), QStringLiteral("Backup"),
-                             inTwip(6000, 1020, 5745, 2280));
+    QGroupBox &p =
+        *conDidascalia<QGroupBox>(*this, QStringLiteral("PannelloBackup"), QStringLiteral("Backup"),
+                                  inTwip(6000, 1020, 5745, 2280));
     m_percorsoBackup =
         casellaMultiriga(p, QStringLiteral("PercorsoBackup"), inTwip(120, 300, 3600, 900));
     impostaSfondo(*m_percorsoBackup, coloreBgr(AzzurroChiaro));
@@ -168,9 +163,9 @@ void F_Configurazioni::costruisciBackup()
 
 void F_Configurazioni::costruisciRipristino()
 {
-    QGroupBox &p =
-        *pannello(*this, QStringLiteral("PannelloRipristino"),
-                  QStringLiteral("Ripristino Backup Archivi "), inTwip(6000, 3420, 5745, 3300));
+    QGroupBox &p = *conDidascalia<QGroupBox>(*this, QStringLiteral("PannelloRipristino"),
+                                             QStringLiteral("Ripristino Backup Archivi "),
+                                             inTwip(6000, 3420, 5745, 3300));
     m_command9 =
         pulsante(p, QStringLiteral("Command9"), QStringLiteral("Visualizza backup effettuati"),
                  inTwip(120, 300, 5505, AltezzaPulsante));
@@ -191,9 +186,9 @@ void F_Configurazioni::costruisciRipristino()
 
 void F_Configurazioni::costruisciPannelliNascosti()
 {
-    QGroupBox &banca =
-        *pannello(*this, QStringLiteral("PannelloBanca"), QStringLiteral("Coordinate Bancarie"),
-                  inTwip(120, 120, 5760, 1800));
+    QGroupBox &banca = *conDidascalia<QGroupBox>(*this, QStringLiteral("PannelloBanca"),
+                                                 QStringLiteral("Coordinate Bancarie"),
+                                                 inTwip(120, 120, 5760, 1800));
     banca.hide();
     etichetta(banca, QStringLiteral("EtichettaBanca"), QStringLiteral("Banca:"),
               inTwip(120, 330, 1380, AltezzaEtichetta));
@@ -211,9 +206,9 @@ void F_Configurazioni::costruisciPannelliNascosti()
               inTwip(120, 1410, 1380, AltezzaEtichetta));
     casellaColonna(banca, QStringLiteral("Agenzia"), inTwip(1560, 1380, 4080, AltezzaCasella));
 
-    QGroupBox &pdf = *pannello(*this, QStringLiteral("PannelloStampantePDF"),
-                               QStringLiteral("Seleziona Stampante Predefinita PDF"),
-                               inTwip(6000, 120, 5745, 780));
+    QGroupBox &pdf = *conDidascalia<QGroupBox>(
+        *this, QStringLiteral("PannelloStampantePDF"),
+        QStringLiteral("Seleziona Stampante Predefinita PDF"), inTwip(6000, 120, 5745, 780));
     pdf.hide();
     m_prnDocsPDF = elencoStampanti(pdf, QStringLiteral("prnDocsPDF"),
                                    LunghezzaMassima(QStringLiteral("prnDocsPDF")),
@@ -223,8 +218,9 @@ void F_Configurazioni::costruisciPannelliNascosti()
 void F_Configurazioni::costruisciDatiComputer()
 {
     // Below the window's area: it is there, and loaded, but never seen.
-    QGroupBox &p = *pannello(*this, QStringLiteral("PannelloDatiComputer"),
-                             QStringLiteral("Dati Computer"), inTwip(120, 9150, 5760, 1800));
+    QGroupBox &p =
+        *conDidascalia<QGroupBox>(*this, QStringLiteral("PannelloDatiComputer"),
+                                  QStringLiteral("Dati Computer"), inTwip(120, 9150, 5760, 1800));
     const auto riga = [&p](int alto, const QString &nome, const QString &didascalia,
                            const QString &risultato) {
         auto *barra = new QLabel(&p);
@@ -263,8 +259,8 @@ void F_Configurazioni::costruisciDatiComputer()
 void F_Configurazioni::costruisciCreazione()
 {
     // The archive-creation action and the archive-path panel sit on a panel the user never sees.
-    QGroupBox &p = *pannello(*this, QStringLiteral("PannelloCreazione"), QString(),
-                             inTwip(6000, 120, 5745, 3600));
+    QGroupBox &p = *conDidascalia<QGroupBox>(*this, QStringLiteral("PannelloCreazione"), QString(),
+                                             inTwip(6000, 120, 5745, 3600));
     p.hide();
     m_command2 = pulsante(p, QStringLiteral("Command2"), QStringLiteral("CREAZIONE ARCHIVI"),
                           inTwip(120, 120, 5505, AltezzaPulsante));

@@ -25,12 +25,6 @@ constexpr int AltoCampi = 900;
 constexpr int AltoSotto = 1320;
 constexpr int AltezzaRiga = 285;
 
-void impostaDidascalia(QPushButton &pulsante, const QString &testo)
-{
-    pulsante.setText(testo);
-    pulsante.setAccessibleName(testo);
-}
-
 QString didascaliaTabella(const QString &campo)
 {
     return QStringLiteral("Configura Tabella ") + campo;

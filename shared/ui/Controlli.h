@@ -16,6 +16,14 @@ class QWidget;
 // none. Tests and screen readers find controls by these.
 void nomina(QWidget &controllo, const QString &nome, const QString &didascalia = {});
 
+// Changes a control's caption at run time: its accessible name follows it, or is the control's own
+// name while the caption is empty.
+template <typename Controllo> void impostaDidascalia(Controllo &controllo, const QString &testo)
+{
+    controllo.setText(testo);
+    controllo.setAccessibleName(testo.isEmpty() ? controllo.objectName() : testo);
+}
+
 // A tooltip is also the control's accessible description.
 void impostaSuggerimento(QWidget &controllo, const QString &testo);
 

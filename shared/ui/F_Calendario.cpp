@@ -27,13 +27,6 @@ const QStringList &nomiMesi()
     return nomi;
 }
 
-// A control's accessible name is its caption, or its own name while it has none.
-void impostaDidascalia(QPushButton &pulsante, const QString &testo)
-{
-    pulsante.setText(testo);
-    pulsante.setAccessibleName(testo.isEmpty() ? pulsante.objectName() : testo);
-}
-
 void colora(QPushButton &pulsante, const QColor &colore)
 {
     QPalette tavolozza = pulsante.palette();
