@@ -278,7 +278,7 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
 
     const std::function<void()> passi[] = {
         [] { CaricaConfigurazione(); },
-        [this] {
+        [] {
             if (!AccessoGiaVerificato())
                 ControllaAccesso(CreazioneArchivio::CreaEVerifica);
             DimenticaAccessoVerificato();
