@@ -92,8 +92,7 @@ AvvioSelezione::AvvioSelezione(const QString &cartellaEseguibile)
     , m_cartellaEseguibile(cartellaEseguibile)
 {
     setObjectName(QStringLiteral("AvvioSelezione"));
-    setWindowTitle(QStringLiteral("Avvio"));
-    setAccessibleName(windowTitle());
+    impostaTitolo(*this, QStringLiteral("Avvio"));
     sfondoPieno(*this, coloreBgr(ColoreFinestra));
     costruisciParteSuperiore();
     costruisciPannello();

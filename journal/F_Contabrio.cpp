@@ -62,8 +62,7 @@ F_Contabrio::F_Contabrio(QWidget *genitore)
     : QMainWindow(genitore)
 {
     setObjectName(QStringLiteral("F_Contabrio"));
-    setAccessibleName(QStringLiteral("Contabrio"));
-    setWindowTitle(QStringLiteral("Contabrio"));
+    impostaTitolo(*this, QStringLiteral("Contabrio"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     // The controls stand where the design puts them, so the window keeps its design size.
     setFixedSize(twips(LarghezzaFinestra), twips(AltezzaFinestra));

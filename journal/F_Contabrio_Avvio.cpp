@@ -259,7 +259,7 @@ QString F_Contabrio::TitoloFinestra(const QString &percorsoArchivio)
 F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
 {
     centraFinestra(*this);
-    setWindowTitle(TitoloFinestra(PercorsoArchivio));
+    impostaTitolo(*this, TitoloFinestra(PercorsoArchivio));
     ParametriDaRileggere = true;
     PoliticaErrori::impostaAvvisoPrimaDellaFine(&F_Contabrio::avvisoPrimaDellaFine);
 

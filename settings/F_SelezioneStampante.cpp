@@ -53,8 +53,7 @@ F_SelezioneStampante::F_SelezioneStampante(QWidget *proprietario)
                                 Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("F_SelezioneStampante"));
-    setAccessibleName(QStringLiteral("F_SelezioneStampante"));
-    setWindowTitle(QString());
+    impostaTitolo(*this, QString());
     setModal(true);
     setFixedSize(twips(5040), twips(1440));
     impostaSfondo(*this, coloreBgr(ColoreSfondo));

@@ -27,8 +27,7 @@ AnteprimaStampa::AnteprimaStampa(std::unique_ptr<SorgentePagine> pagine, const Q
     , m_numeroPagine(m_pagine->numeroPagine())
 {
     setObjectName(QStringLiteral("AnteprimaStampa"));
-    setAccessibleName(titolo);
-    setWindowTitle(titolo);
+    impostaTitolo(*this, titolo);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *barra = new QHBoxLayout;
