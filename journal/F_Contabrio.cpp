@@ -83,7 +83,7 @@ F_Contabrio::~F_Contabrio()
 void F_Contabrio::costruisciAree()
 {
     auto *centro = new QWidget(this);
-    centro->setObjectName(QStringLiteral("AreaFinestra"));
+    nomina(*centro, QStringLiteral("AreaFinestra"));
     setCentralWidget(centro);
 
     m_areaFiltri = area(*centro, QStringLiteral("AreaFiltri"),

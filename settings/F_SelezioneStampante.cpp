@@ -59,7 +59,7 @@ F_SelezioneStampante::F_SelezioneStampante(QWidget *proprietario)
     impostaSfondo(*this, coloreBgr(ColoreSfondo));
 
     auto *forma = new QFrame(this);
-    forma->setObjectName(QStringLiteral("Shape1"));
+    nomina(*forma, QStringLiteral("Shape1"));
     forma->setFrameShape(QFrame::Box);
     forma->setGeometry(inTwip(30, 30, 4980, 1380));
 

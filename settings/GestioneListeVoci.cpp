@@ -126,8 +126,7 @@ void GestioneListeVoci::Form_Load()
 
 void GestioneListeVoci::Form_Activate()
 {
-    m_dicitura->setText(TitoloListaVoci);
-    m_dicitura->setAccessibleName(TitoloListaVoci);
+    impostaDidascalia(*m_dicitura, TitoloListaVoci);
     Aggiorna_Click();
     m_descrizione->setFocus();
     ListaModificata = false;

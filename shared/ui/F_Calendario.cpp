@@ -327,6 +327,5 @@ void F_Calendario::Timer1_Timer()
 
 void F_Calendario::impostaDatasel(const QString &testo)
 {
-    m_datasel->setText(testo);
-    m_datasel->setAccessibleName(testo.isEmpty() ? m_datasel->objectName() : testo);
+    impostaDidascalia(*m_datasel, testo);
 }
