@@ -5,11 +5,11 @@
 #include "archive/AvvioSelezione.h"
 #include "journal/F_Contabrio.h"
 #include "settings/F_Configurazioni.h"
-#include "shared/FileIni.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/CaseDiProva.h"
 #include "support/Controlli.h"
 #include "support/GiornaleCaricato.h"
 #include "support/MainDiProva.h"
@@ -152,8 +152,7 @@ class TestAccessibilita : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CartellaTemporanea> m_casa;
-    std::unique_ptr<CartellaTemporanea> m_programma;
+    std::unique_ptr<CaseDiProva> m_case;
     std::unique_ptr<MessaggiScriptati> m_messaggi;
     std::unique_ptr<AvvioSelezione> m_avvio;
 
@@ -166,18 +165,15 @@ private:
     // amount fields, which the journal shows as captions.
     void avvia()
     {
-        const QString cartella = m_casa->percorso(QStringLiteral("Conti"));
+        const QString cartella = m_case->casa(QStringLiteral("Conti"));
         QDir().mkpath(cartella);
         creaArchivioCompleto(cartella + QStringLiteral("/Secondo.mdb"));
         creaArchivioCompleto(cartella + QStringLiteral("/Primo.mdb"));
         PercorsoArchivio = cartella + QStringLiteral("/Primo.mdb");
         ScriviVariabile(Chiavi::NomeDeiCampi_Dare, QStringLiteral("Uscite"));
         ScriviVariabile(Chiavi::NomeDeiCampi_Avere, QStringLiteral("Entrate"));
-        const QString inf = m_programma->percorso(QStringLiteral("Contabrio.inf"));
-        ScriviValoreIni(inf, QStringLiteral("Database"), QStringLiteral("Percorso"), cartella);
-        ScriviValoreIni(inf, QStringLiteral("Database"), QStringLiteral("Nome"),
-                        QStringLiteral("Primo.mdb"));
-        m_avvio = std::make_unique<AvvioSelezione>(m_programma->cartella());
+        m_case->ricorda(cartella, QStringLiteral("Primo.mdb"));
+        m_avvio = std::make_unique<AvvioSelezione>(m_case->programma());
         m_avvio->show();
         QVERIFY(QTest::qWaitForWindowActive(m_avvio.get()));
     }
@@ -186,12 +182,7 @@ private slots:
     void init()
     {
         PoliticaErrori::impostaContatore(0);
-        m_casa = std::make_unique<CartellaTemporanea>();
-        m_programma = std::make_unique<CartellaTemporanea>();
-        qputenv("HOME", QFile::encodeName(m_casa->cartella()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_casa->percorso(QStringLiteral(".config"))));
-        qputenv("XDG_DATA_HOME",
-                QFile::encodeName(m_casa->percorso(QStringLiteral(".local/share"))));
+        m_case = std::make_unique<CaseDiProva>();
         m_messaggi = std::make_unique<MessaggiScriptati>();
     }
     void cleanup()
@@ -201,8 +192,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_avvio.reset();
         m_messaggi.reset();
-        m_programma.reset();
-        m_casa.reset();
+        m_case.reset();
         PoliticaErrori::impostaContatore(0);
     }
 
