@@ -92,8 +92,7 @@ AvvioSelezione::AvvioSelezione(const QString &cartellaEseguibile)
     , m_cartellaEseguibile(cartellaEseguibile)
 {
     setObjectName(QStringLiteral("AvvioSelezione"));
-    setWindowTitle(QStringLiteral("Avvio"));
-    setAccessibleName(windowTitle());
+    impostaTitolo(*this, QStringLiteral("Avvio"));
     sfondoPieno(*this, coloreBgr(ColoreFinestra));
     costruisciParteSuperiore();
     costruisciPannello();
@@ -121,7 +120,7 @@ void AvvioSelezione::costruisciParteSuperiore()
     impostaSfondo(*m_cartellaArchivi, coloreBgr(ColoreElenco));
 
     m_nome = new QLabel(QStringLiteral(".........."), m_picture1);
-    nomina(*m_nome, QStringLiteral("Nome"));
+    nomina(*m_nome, QStringLiteral("Nome"), m_nome->text());
     m_nome->setAlignment(Qt::AlignCenter);
     QFont fontNome = arial(12, true);
     fontNome.setItalic(true);

@@ -7,6 +7,7 @@
 #include "shared/Messaggi.h"
 #include "shared/Percorsi.h"
 #include "shared/TerminaProgramma.h"
+#include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
 
 #include <QDateTime>
@@ -63,8 +64,7 @@ void AvvioSelezione::Form_Activate()
         m_cartellaArchivi->setFocus();
     else if (m_ok->isEnabled() && m_ok->isVisible())
         m_ok->setFocus();
-    setWindowTitle(QStringLiteral("Contabrio ver.") + VersioneProgramma);
-    setAccessibleName(windowTitle());
+    impostaTitolo(*this, QStringLiteral("Contabrio ver.") + VersioneProgramma);
 }
 
 void AvvioSelezione::ControllaPercorsoArchivio()

@@ -14,6 +14,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
+#include "shared/ui/Controlli.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -112,8 +113,8 @@ void AvvioSelezione::OttimizzaArchivio_Click()
 void AvvioSelezione::CaricaImpostazioniBackup()
 {
     impostaMessaggio(QString());
-    m_percorsoBackup->setText(CartellaBackupPredefinita());
-    m_labelBackup->setText(IntestazioneBackup);
+    impostaDidascalia(*m_percorsoBackup, CartellaBackupPredefinita());
+    impostaDidascalia(*m_labelBackup, IntestazioneBackup);
     // An archive without its own switch shows it off, not the switch of the archive before.
     const bool primaAutomatico = m_salvataggioAutomatico->isChecked();
     m_salvataggioAutomatico->setChecked(false);
@@ -126,9 +127,10 @@ void AvvioSelezione::CaricaImpostazioniBackup()
     if (!v.conRiga)
         return;
     if (v.cartella)
-        m_percorsoBackup->setText(PercorsoLocale(*v.cartella));
-    m_labelBackup->setText(QStringLiteral("PERCORSO CARTELLA DI BACKUP PER L'ARCHIVIO: ") +
-                           m_nome->text());
+        impostaDidascalia(*m_percorsoBackup, PercorsoLocale(*v.cartella));
+    impostaDidascalia(*m_labelBackup,
+                      QStringLiteral("PERCORSO CARTELLA DI BACKUP PER L'ARCHIVIO: ") +
+                          m_nome->text());
     if (v.automatico) {
         m_salvataggioAutomatico->setChecked(*v.automatico == 1);
         // As a click on the box would: a switch read that changes the box is written back at
@@ -158,7 +160,7 @@ void AvvioSelezione::SelezionaPercorsoBackup_Click()
     const QString scelta = SfogliaCartella(m_percorso->text(), this);
     if (scelta.trimmed().isEmpty())
         return;
-    m_percorsoBackup->setText(scelta);
+    impostaDidascalia(*m_percorsoBackup, scelta);
     MemorizzaPercorsoBackup();
 }
 

@@ -10,6 +10,7 @@
 #include "shared/Messaggi.h"
 #include "shared/Percorsi.h"
 #include "shared/TerminaProgramma.h"
+#include "shared/ui/Controlli.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -21,7 +22,7 @@ void AvvioSelezione::impostaNome(const QString &testo)
 {
     if (m_nome->text() == testo)
         return;
-    m_nome->setText(testo);
+    impostaDidascalia(*m_nome, testo);
     Nome_Change();
 }
 
@@ -29,7 +30,7 @@ void AvvioSelezione::impostaPercorso(const QString &testo)
 {
     if (m_percorso->text() == testo)
         return;
-    m_percorso->setText(testo);
+    impostaDidascalia(*m_percorso, testo);
     Percorso_Change();
 }
 
@@ -37,7 +38,7 @@ void AvvioSelezione::impostaMessaggio(const QString &testo)
 {
     if (m_messaggio->text() == testo)
         return;
-    m_messaggio->setText(testo);
+    impostaDidascalia(*m_messaggio, testo);
     Messaggio_Change();
 }
 

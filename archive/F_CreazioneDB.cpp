@@ -23,8 +23,7 @@ F_CreazioneDB::F_CreazioneDB()
     : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("F_CreazioneDB"));
-    setWindowTitle(QStringLiteral("CreazioneDB"));
-    setAccessibleName(windowTitle());
+    impostaTitolo(*this, QStringLiteral("CreazioneDB"));
     resize(twips(6000), twips(4500));
 
     m_titolo = new QLabel(QStringLiteral("CREAZIONE ARCHIVI"), this);

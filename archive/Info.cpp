@@ -74,8 +74,8 @@ Info::Info()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     const QString titolo = QStringLiteral("info «%1»").arg(Produttore);
-    nomina(*this, QStringLiteral("info"), titolo);
-    setWindowTitle(titolo);
+    setObjectName(QStringLiteral("info"));
+    impostaTitolo(*this, titolo);
     setFixedSize(twips(9000), twips(4230));
     setAutoFillBackground(true);
     QPalette p = palette();

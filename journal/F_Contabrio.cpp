@@ -62,8 +62,7 @@ F_Contabrio::F_Contabrio(QWidget *genitore)
     : QMainWindow(genitore)
 {
     setObjectName(QStringLiteral("F_Contabrio"));
-    setAccessibleName(QStringLiteral("Contabrio"));
-    setWindowTitle(QStringLiteral("Contabrio"));
+    impostaTitolo(*this, QStringLiteral("Contabrio"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     // The controls stand where the design puts them, so the window keeps its design size.
     setFixedSize(twips(LarghezzaFinestra), twips(AltezzaFinestra));
@@ -84,7 +83,7 @@ F_Contabrio::~F_Contabrio()
 void F_Contabrio::costruisciAree()
 {
     auto *centro = new QWidget(this);
-    centro->setObjectName(QStringLiteral("AreaFinestra"));
+    nomina(*centro, QStringLiteral("AreaFinestra"));
     setCentralWidget(centro);
 
     m_areaFiltri = area(*centro, QStringLiteral("AreaFiltri"),

@@ -51,7 +51,7 @@ using Caricata = FinestraCaricata<F_Contabrio>;
 QLineEdit *titoloGruppo(QWidget &genitore, const QString &nome, const QString &testo, int larghezza)
 {
     auto *t = new QLineEdit(testo, &genitore);
-    nomina(*t, nome);
+    nomina(*t, nome, testo);
     t->setReadOnly(true);
     t->setFocusPolicy(Qt::NoFocus);
     t->setAlignment(Qt::AlignCenter);
@@ -259,7 +259,7 @@ QString F_Contabrio::TitoloFinestra(const QString &percorsoArchivio)
 F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
 {
     centraFinestra(*this);
-    setWindowTitle(TitoloFinestra(PercorsoArchivio));
+    impostaTitolo(*this, TitoloFinestra(PercorsoArchivio));
     ParametriDaRileggere = true;
     PoliticaErrori::impostaAvvisoPrimaDellaFine(&F_Contabrio::avvisoPrimaDellaFine);
 
@@ -419,8 +419,8 @@ void F_Contabrio::ConfiguraCampi_Click()
     impostaDidascalia(*m_lTipologia, NomeCampoTipologiaConto + duePunti);
     impostaDidascalia(*m_labEntrate, NomeCampoAvere);
     impostaDidascalia(*m_labUscite, NomeCampoDare);
-    m_llDare->setText(NomeCampoDare);
-    m_llAvere->setText(NomeCampoAvere);
+    impostaDidascalia(*m_llDare, NomeCampoDare);
+    impostaDidascalia(*m_llAvere, NomeCampoAvere);
     impostaDidascalia(*m_lDataComp, NomeCampoDataCompetenza);
     // The grid's header row and the balance heading (which follows Inverti).
     ImpostaNomiCampi({NomeCampoData, NomeCampoDescrizione, NomeCampoTipo, NomeCampoSoggetto,

@@ -20,12 +20,13 @@ constexpr unsigned int ColoreEntrate = 0x00C0FFC0;
 constexpr int Alto = 45;
 constexpr int Altezza = 315;
 
-// A locked box of the totals line: the user reads it and cannot type into it.
+// A locked box of the totals line: the user reads it and cannot type into it. A heading's text is
+// its caption; a total's box starts empty and keeps its own name.
 QLineEdit *casella(QWidget &genitore, const QString &nome, const QString &testo, int sinistra,
                    int larghezza, unsigned int colore, Qt::Alignment allineamento)
 {
     auto *c = new QLineEdit(testo, &genitore);
-    nomina(*c, nome);
+    nomina(*c, nome, testo);
     c->setReadOnly(true);
     c->setGeometry(inTwip(sinistra, Alto, larghezza, Altezza));
     c->setFont(arial(8, true));
@@ -90,8 +91,8 @@ void F_Contabrio::Inverti_MouseUp()
 
 void F_Contabrio::scriviDidascaliaSaldo()
 {
-    m_llSaldo->setText(
-        DidascaliaSaldo(m_nomiCampi.dare, m_nomiCampi.avere, m_inverti->isChecked()));
+    impostaDidascalia(*m_llSaldo,
+                      DidascaliaSaldo(m_nomiCampi.dare, m_nomiCampi.avere, m_inverti->isChecked()));
 }
 
 void F_Contabrio::ImpostaNomiCampi(const ModelloGriglia::NomiCampi &nomi)

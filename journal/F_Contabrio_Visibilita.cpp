@@ -52,7 +52,7 @@ void F_Contabrio::AbilitaDisabilitaVisualizzaMovimenti_Click()
     m_visualizzaMovimenti->setEnabled(s.visualizzaAbilitato);
     m_nascondiMovimenti->setEnabled(s.nascondiAbilitato);
     m_selMultiAtt->setVisible(s.avvisoSelezioneMultipla);
-    m_tvn->setText(s.testoModo);
+    impostaDidascalia(*m_tvn, s.testoModo);
 }
 
 void F_Contabrio::MNascosto_Change()

@@ -127,8 +127,8 @@ F_Configurazioni::F_Configurazioni()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     // No control box and no minimise or maximise button: "Chiudi" is the way out.
-    nomina(*this, QStringLiteral("F_Configurazioni"), QStringLiteral("Configurazioni"));
-    setWindowTitle(QStringLiteral("Configurazioni"));
+    setObjectName(QStringLiteral("F_Configurazioni"));
+    impostaTitolo(*this, QStringLiteral("Configurazioni"));
     setFixedSize(twips(LarghezzaFinestra), twips(AltezzaFinestra));
     QPalette tavolozza = palette();
     tavolozza.setColor(QPalette::Window, coloreBgr(ColoreFinestra));

@@ -142,8 +142,7 @@ void F_Configurazioni::DataBackup_Change()
     impostaSfondo(*m_ripristinaDb, coloreBgr(VerdeRipristino));
     const QString didascalia =
         QStringLiteral("Ripristina Backup ") + QLatin1Char('(') + giorno + QLatin1Char(')');
-    m_ripristinaDb->setText(didascalia);
-    m_ripristinaDb->setAccessibleName(didascalia);
+    impostaDidascalia(*m_ripristinaDb, didascalia);
 }
 
 void F_Configurazioni::RipristinaDb_Click()

@@ -2,6 +2,7 @@
 
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/ModuleIP.h"
+#include "shared/ui/Controlli.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,9 +37,9 @@ void F_Configurazioni::MostraDati_Click()
         return findChild<QLabel *>(QLatin1String(nome));
     };
     if (m_mostraIpPrivato->isChecked())
-        risultato("lblprivato")->setText(LeggiIpPrivato());
+        impostaDidascalia(*risultato("lblprivato"), LeggiIpPrivato());
     if (m_mostraNome->isChecked())
-        risultato("lblnome")->setText(LeggiNomeComputer());
+        impostaDidascalia(*risultato("lblnome"), LeggiNomeComputer());
     if (m_mostraIpPubblico->isChecked())
-        risultato("lblpubblico")->setText(LeggiIpPubblico());
+        impostaDidascalia(*risultato("lblpubblico"), LeggiIpPubblico());
 }

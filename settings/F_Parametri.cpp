@@ -46,8 +46,8 @@ F_Parametri::F_Parametri()
     : QWidget(nullptr, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    nomina(*this, QStringLiteral("F_Parametri"), QStringLiteral("Parametri"));
-    setWindowTitle(QStringLiteral("Parametri"));
+    setObjectName(QStringLiteral("F_Parametri"));
+    impostaTitolo(*this, QStringLiteral("Parametri"));
     resize(twips(15045), twips(6000));
     setFont(arial(9));
     costruisci();

@@ -53,14 +53,13 @@ F_SelezioneStampante::F_SelezioneStampante(QWidget *proprietario)
                                 Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("F_SelezioneStampante"));
-    setAccessibleName(QStringLiteral("F_SelezioneStampante"));
-    setWindowTitle(QString());
+    impostaTitolo(*this, QString());
     setModal(true);
     setFixedSize(twips(5040), twips(1440));
     impostaSfondo(*this, coloreBgr(ColoreSfondo));
 
     auto *forma = new QFrame(this);
-    forma->setObjectName(QStringLiteral("Shape1"));
+    nomina(*forma, QStringLiteral("Shape1"));
     forma->setFrameShape(QFrame::Box);
     forma->setGeometry(inTwip(30, 30, 4980, 1380));
 

@@ -42,8 +42,8 @@ GestioneListeVoci::GestioneListeVoci()
                            Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    nomina(*this, QStringLiteral("GestioneListeVoci"), QStringLiteral("Tabelle"));
-    setWindowTitle(QStringLiteral("Tabelle"));
+    setObjectName(QStringLiteral("GestioneListeVoci"));
+    impostaTitolo(*this, QStringLiteral("Tabelle"));
     setFixedSize(twips(12060), twips(6540));
     costruisci();
     new Attivazione(*this, [this] { Form_Activate(); });
@@ -126,8 +126,7 @@ void GestioneListeVoci::Form_Load()
 
 void GestioneListeVoci::Form_Activate()
 {
-    m_dicitura->setText(TitoloListaVoci);
-    m_dicitura->setAccessibleName(TitoloListaVoci);
+    impostaDidascalia(*m_dicitura, TitoloListaVoci);
     Aggiorna_Click();
     m_descrizione->setFocus();
     ListaModificata = false;

@@ -27,8 +27,7 @@ AnteprimaStampa::AnteprimaStampa(std::unique_ptr<SorgentePagine> pagine, const Q
     , m_numeroPagine(m_pagine->numeroPagine())
 {
     setObjectName(QStringLiteral("AnteprimaStampa"));
-    setAccessibleName(titolo);
-    setWindowTitle(titolo);
+    impostaTitolo(*this, titolo);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *barra = new QHBoxLayout;
@@ -55,9 +54,9 @@ AnteprimaStampa::AnteprimaStampa(std::unique_ptr<SorgentePagine> pagine, const Q
     barra->addWidget(chiudi);
 
     m_foglio = new QLabel;
-    m_foglio->setObjectName(QStringLiteral("Foglio"));
+    nomina(*m_foglio, QStringLiteral("Foglio"));
     m_area = new QScrollArea(this);
-    m_area->setObjectName(QStringLiteral("AreaFoglio"));
+    nomina(*m_area, QStringLiteral("AreaFoglio"));
     m_area->setAlignment(Qt::AlignCenter);
     m_area->setBackgroundRole(QPalette::Dark);
     m_area->setWidget(m_foglio);

@@ -1,5 +1,6 @@
 #include "Attendere.h"
 
+#include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
 
 #include <QApplication>
@@ -22,9 +23,8 @@ Attendere::Attendere()
 {
     setObjectName(QStringLiteral("Attendere"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Avviso dal Database"));
+    impostaTitolo(*this, QStringLiteral("Avviso dal Database"));
     setWindowIcon(QApplication::windowIcon());
-    setAccessibleName(windowTitle());
     resize(twips(5985), twips(810));
     move(twips(4245), twips(3735)); // where it was designed: it does not open centred
 

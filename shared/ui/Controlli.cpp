@@ -11,7 +11,18 @@
 void nomina(QWidget &controllo, const QString &nome, const QString &didascalia)
 {
     controllo.setObjectName(nome);
-    controllo.setAccessibleName(didascalia.isEmpty() ? nome : didascalia);
+    nomeDaDidascalia(controllo, didascalia);
+}
+
+void nomeDaDidascalia(QWidget &controllo, const QString &didascalia)
+{
+    controllo.setAccessibleName(didascalia.isEmpty() ? controllo.objectName() : didascalia);
+}
+
+void impostaTitolo(QWidget &finestra, const QString &titolo)
+{
+    finestra.setWindowTitle(titolo);
+    nomeDaDidascalia(finestra, titolo);
 }
 
 void impostaSuggerimento(QWidget &controllo, const QString &testo)

@@ -16,13 +16,20 @@ class QWidget;
 // none. Tests and screen readers find controls by these.
 void nomina(QWidget &controllo, const QString &nome, const QString &didascalia = {});
 
-// Changes a control's caption at run time: its accessible name follows it, or is the control's own
-// name while the caption is empty.
+// Makes a control's accessible name the caption it now shows, or its own name while the caption
+// is empty. Every change of a caption goes through here, so a screen reader never reads a caption
+// the screen no longer shows.
+void nomeDaDidascalia(QWidget &controllo, const QString &didascalia);
+
+// Changes a control's caption at run time, its accessible name with it.
 template <typename Controllo> void impostaDidascalia(Controllo &controllo, const QString &testo)
 {
     controllo.setText(testo);
-    controllo.setAccessibleName(testo.isEmpty() ? controllo.objectName() : testo);
+    nomeDaDidascalia(controllo, testo);
 }
+
+// Changes a window's title, its accessible name with it.
+void impostaTitolo(QWidget &finestra, const QString &titolo);
 
 // A tooltip is also the control's accessible description.
 void impostaSuggerimento(QWidget &controllo, const QString &testo);

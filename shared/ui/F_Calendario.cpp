@@ -325,12 +325,11 @@ void F_Calendario::reject()
 void F_Calendario::Timer1_Timer()
 {
     m_timer1->setInterval(1000);
-    setWindowTitle(QString(22, QLatin1Char(' ')) +
-                   QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    impostaTitolo(*this, QString(22, QLatin1Char(' ')) +
+                             QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void F_Calendario::impostaDatasel(const QString &testo)
 {
-    m_datasel->setText(testo);
-    m_datasel->setAccessibleName(testo.isEmpty() ? m_datasel->objectName() : testo);
+    impostaDidascalia(*m_datasel, testo);
 }

@@ -4,6 +4,7 @@
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/Password.h"
+#include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
 
 #include <QGroupBox>
@@ -34,8 +35,7 @@ F_Pass::F_Pass(QWidget *genitore)
                             Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("F_Pass"));
-    setWindowTitle(QStringLiteral("Password"));
-    setAccessibleName(windowTitle());
+    impostaTitolo(*this, QStringLiteral("Password"));
     setModal(true);
     setFixedSize(twips(2985), twips(1245));
 

@@ -181,11 +181,11 @@ private slots:
         QTest::newRow("Anno") << "LAnnoRif"
                               << "Anno di Rif." << QString();
         QTest::newRow("Text1") << "Text1"
-                               << "Text1" << QString();
+                               << "N° Mov. :" << QString();
         QTest::newRow("Inverti") << "Inverti"
                                  << "Inv." << QString();
         QTest::newRow("ll_saldo") << "ll_saldo"
-                                  << "ll_saldo" << QString();
+                                  << "SALDO" << QString();
         QTest::newRow("Crescente") << "Crescente"
                                    << "Crescente" << QString();
     }
