@@ -28,6 +28,7 @@
 #include "support/GiornaleCaricato.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/ParametriAperti.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -407,12 +408,7 @@ private slots:
 
     void cleanup()
     {
-        if (auto *e = GestioneListeVoci::aperta()) {
-            e->ListaModificata = false;
-            e->close();
-        }
-        if (auto *p = F_Parametri::aperta())
-            p->close();
+        chiudiParametriEListe();
         delete Info::aperta();
         delete Attendere::caricata();
         F_Configurazioni::scarica();
