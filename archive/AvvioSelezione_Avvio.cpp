@@ -69,13 +69,11 @@ void AvvioSelezione::Form_Activate()
 
 void AvvioSelezione::ControllaPercorsoArchivio()
 {
-    EsitoSpostamento esito = EsitoSpostamento::NonNecessario;
-    try {
-        esito = SpostaArchivioVecchio(m_cartellaEseguibile, PercorsoArchivioVecchio(),
-                                      PercorsoArchivioNuovo(), QDateTime::currentDateTime());
-    } catch (const ErroreDb &) {
-        return; // nothing was lost: the old archive keeps its place or its copy is whole
-    }
+    // A failure goes up to the activation, which ends there: the caption stays "Avvio" and no
+    // focus is placed. Nothing was lost: the old archive keeps its place or its copy is whole.
+    const EsitoSpostamento esito =
+        SpostaArchivioVecchio(m_cartellaEseguibile, PercorsoArchivioVecchio(),
+                              PercorsoArchivioNuovo(), QDateTime::currentDateTime());
     if (esito != EsitoSpostamento::Eseguito)
         return;
     Percorso_Change();

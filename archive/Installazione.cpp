@@ -5,6 +5,7 @@
 
 #include "shared/Backup.h"
 #include "shared/FileIni.h"
+#include "shared/Globali.h"
 #include "shared/Module1.h"
 #include "shared/Percorsi.h"
 #include "shared/db/Database.h"
@@ -46,6 +47,12 @@ QString documenti()
 }
 
 } // namespace
+
+QString FilePercorsoDelProgramma()
+{
+    const QString cartella = CartellaProgramma.isEmpty() ? CartellaEseguibile() : CartellaProgramma;
+    return cartella + QLatin1Char('/') + FilePercorso;
+}
 
 QString LeggiPrimoElemento(const QString &file)
 {

@@ -19,6 +19,10 @@ inline const QString FilePercorso = QStringLiteral("Percorso.txt");
 inline const QString FileInstallazione = QStringLiteral("Contabrio.inf");
 inline const QString FileProvaScrittura = QStringLiteral("test.inf");
 
+// "Percorso.txt" of the program folder (CartellaProgramma, or the executable's folder before the
+// launcher has set it).
+QString FilePercorsoDelProgramma();
+
 // The first item of a one-line file as a sequential-file input reads it: the text up to the
 // first comma or the line's end, blanks around it removed; a quoted item is read up to its
 // closing quote. "" when the file is missing or empty.

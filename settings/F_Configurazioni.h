@@ -61,6 +61,13 @@ public:
     // user to create the archive: the action is about to do just that.
     // Answers whether the archive came out with every column.
     static bool CreaArchivio();
+    // The archive-path panel (F_Configurazioni_PercorsoArchivio.cpp), on a panel never shown:
+    // "Default" puts the default archive in BackupNew and saves it; "Salva" writes BackupNew to
+    // the program folder's "Percorso.txt" and runs the creation action; "Seleziona Archivio"
+    // picks an archive file for BackupNew.
+    void Command10_Click();
+    void Command6_Click();
+    void Command21_Click();
     // The manual backup of the archive (F_Configurazioni_Backup.cpp): the question and the
     // working copy come first, then the window is loaded hidden when it is not, and the backup
     // goes into the folder of its box.
@@ -168,6 +175,9 @@ private:
     QCheckBox *m_mostraIpPubblico = nullptr;
     QPushButton *m_mostraDati = nullptr;
 
+    QPushButton *m_command10 = nullptr;
+    QPushButton *m_command6 = nullptr;
+    QPushButton *m_command21 = nullptr;
     QPlainTextEdit *m_backupNew = nullptr;
     QPlainTextEdit *m_text2 = nullptr;
 

@@ -4,7 +4,6 @@
 #include "F_Configurazioni.h"
 #include "F_Configurazioni_Sospensione.h"
 
-#include "archive/CreazioneArchivio.h"
 #include "settings/LogoConfigurazione.h"
 #include "shared/Configurazione.h"
 #include "shared/FunzioniPerVariabili.h"
@@ -15,8 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,6 +49,9 @@ void F_Configurazioni::collegaGestori()
     connect(m_command4, &QPushButton::clicked, this, &F_Configurazioni::Command4_Click);
     connect(m_command1, &QPushButton::clicked, this, &F_Configurazioni::Command1_Click);
     connect(m_command2, &QPushButton::clicked, this, &F_Configurazioni::Command2_Click);
+    connect(m_command10, &QPushButton::clicked, this, &F_Configurazioni::Command10_Click);
+    connect(m_command6, &QPushButton::clicked, this, &F_Configurazioni::Command6_Click);
+    connect(m_command21, &QPushButton::clicked, this, &F_Configurazioni::Command21_Click);
     connect(m_command3, &QPushButton::clicked, this, &F_Configurazioni::Command3_Click);
     connect(m_backup, &QPushButton::clicked, this, &F_Configurazioni::Backup_Click);
     connect(m_command5, &QPushButton::clicked, this, &F_Configurazioni::Command5_Click);
@@ -114,20 +114,6 @@ void F_Configurazioni::impostaInterruttoriDatiComputer()
     m_mostraIpPrivato->setChecked(LeggiVariabileBooleana(Chiavi::F_Configurazioni_MostraIpPrivato));
     m_mostraIpPubblico->setChecked(
         LeggiVariabileBooleana(Chiavi::F_Configurazioni_MostraIpPubblico));
-}
-
-void F_Configurazioni::preparaPercorsoArchivio()
-{
-    m_text2->setPlainText(m_text2->toPlainText() + QLatin1Char(' ') +
-                          CreazioneArchivio::PercorsoArchivioPredefinito(
-                              PercorsoSpeciale(this, QStringLiteral("CartellaDocumenti"))));
-    // "Percorso.txt" is the launcher's, in the program folder; a missing one leaves the box empty.
-    QFile percorso(QDir(CartellaEseguibile()).filePath(QStringLiteral("Percorso.txt")));
-    if (!percorso.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    const QString riga = QString::fromUtf8(percorso.readLine()).trimmed();
-    if (!riga.isEmpty())
-        m_backupNew->setPlainText(riga);
 }
 
 void F_Configurazioni::caricaRecord()

@@ -279,17 +279,16 @@ void F_Configurazioni::costruisciCreazione()
     scuro.setColor(QPalette::Base, coloreBgr(GrigioScuro));
     scuro.setColor(QPalette::Text, coloreBgr(Bianco));
     titolo->setPalette(scuro);
-    QPushButton *predefinito = pulsante(p, QStringLiteral("Command10"), QStringLiteral("Default"),
-                                        inTwip(120, 1500, 1200, AltezzaPulsante));
-    impostaSuggerimento(*predefinito, QStringLiteral("IMPOSTA PERCORSO DI DEFAULT"));
-    QPushButton *salva = pulsante(p, QStringLiteral("Command6"), QStringLiteral("Salva"),
-                                  inTwip(1380, 1500, 1200, AltezzaPulsante));
-    impostaSuggerimento(*salva, QStringLiteral("SALVA PERCORSO SELEZIONATO"));
-    QPushButton *seleziona =
-        pulsante(p, QStringLiteral("Command21"), QStringLiteral("Seleziona Archivio"),
-                 inTwip(2640, 1500, 2985, AltezzaPulsante));
-    impostaSuggerimento(*seleziona, QStringLiteral("SELEZIONA IL PERCORSO DELL'ARCHIVIO"));
-    impostaSfondo(*seleziona, coloreBgr(GialloChiaro));
+    m_command10 = pulsante(p, QStringLiteral("Command10"), QStringLiteral("Default"),
+                           inTwip(120, 1500, 1200, AltezzaPulsante));
+    impostaSuggerimento(*m_command10, QStringLiteral("IMPOSTA PERCORSO DI DEFAULT"));
+    m_command6 = pulsante(p, QStringLiteral("Command6"), QStringLiteral("Salva"),
+                          inTwip(1380, 1500, 1200, AltezzaPulsante));
+    impostaSuggerimento(*m_command6, QStringLiteral("SALVA PERCORSO SELEZIONATO"));
+    m_command21 = pulsante(p, QStringLiteral("Command21"), QStringLiteral("Seleziona Archivio"),
+                           inTwip(2640, 1500, 2985, AltezzaPulsante));
+    impostaSuggerimento(*m_command21, QStringLiteral("SELEZIONA IL PERCORSO DELL'ARCHIVIO"));
+    impostaSfondo(*m_command21, coloreBgr(GialloChiaro));
     m_backupNew = casellaMultiriga(p, QStringLiteral("BackupNew"), inTwip(120, 2000, 5505, 600));
     m_backupNew->setReadOnly(true); // takes no typed key
     m_text2 = casellaMultiriga(p, QStringLiteral("Text2"), inTwip(120, 2700, 5505, 780));

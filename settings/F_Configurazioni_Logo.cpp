@@ -4,14 +4,15 @@
 #include "F_Configurazioni.h"
 
 #include "settings/LogoConfigurazione.h"
+#include "shared/Percorsi.h"
 
 #include <QLabel>
 #include <QPixmap>
 
 void F_Configurazioni::Command8_Click()
 {
-    const QString scelto = SceltaImmagine::scegli(this, QStringLiteral("Find Source File"),
-                                                  QStringLiteral("Immagini (*.jpg *.bmp)"));
+    const QString scelto = ScegliFile(this, QStringLiteral("Find Source File"),
+                                      QStringLiteral("Immagini (*.jpg *.bmp)"));
     if (scelto.isEmpty())
         return;
     // A file that is not a picture leaves the logo as it was.

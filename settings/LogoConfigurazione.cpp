@@ -1,13 +1,11 @@
 #include "LogoConfigurazione.h"
 
-#include "shared/Aggancio.h"
 #include "shared/Percorsi.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -25,12 +23,6 @@ std::optional<QByteArray> inBitmap(const QImage &immagine)
     if (immagine.isNull() || !immagine.save(&buffer, "BMP"))
         return std::nullopt;
     return byte;
-}
-
-QString dialogoQt(QWidget *proprietario, const QString &titolo, const QString &filtro)
-{
-    // Qt's dialog asks for an existing file and has no read-only box to hide.
-    return QFileDialog::getOpenFileName(proprietario, titolo, QString(), filtro);
 }
 
 } // namespace
@@ -82,25 +74,3 @@ QByteArray SegnapostoIncorporato()
     pittore.end();
     return inBitmap(immagine).value_or(QByteArray());
 }
-
-namespace SceltaImmagine {
-
-namespace {
-Aggancio<QString(QWidget *, const QString &, const QString &)> &sceltaImmagine()
-{
-    static Aggancio<QString(QWidget *, const QString &, const QString &)> a(dialogoQt);
-    return a;
-}
-} // namespace
-
-void imposta(Scelta scelta)
-{
-    sceltaImmagine().imposta(std::move(scelta));
-}
-
-QString scegli(QWidget *proprietario, const QString &titolo, const QString &filtro)
-{
-    return sceltaImmagine()(proprietario, titolo, filtro);
-}
-
-} // namespace SceltaImmagine

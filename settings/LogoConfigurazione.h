@@ -3,10 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <optional>
-
-class QWidget;
 
 // The company logo of the configuration record is kept as the bytes of a bitmap file.
 
@@ -24,15 +21,3 @@ QString PercorsoSegnaposto();
 // otherwise the plain light picture built in (SegnapostoIncorporato).
 QByteArray SegnapostoLogo();
 QByteArray SegnapostoIncorporato();
-
-namespace SceltaImmagine {
-
-// What shows the open-file dialog: given the owner, the title and the filter, returns the
-// chosen file or "" on cancel. Tests install their own so that nothing waits for a person; an
-// empty function puts back Qt's dialog.
-using Scelta =
-    std::function<QString(QWidget *proprietario, const QString &titolo, const QString &filtro)>;
-void imposta(Scelta scelta);
-QString scegli(QWidget *proprietario, const QString &titolo, const QString &filtro);
-
-} // namespace SceltaImmagine

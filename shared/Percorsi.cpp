@@ -27,6 +27,20 @@ Aggancio<QString(QWidget *, const QString &, const QString &)> &sceltaCartella()
     return a;
 }
 
+// Qt's dialog asks for an existing file and has no read-only box to hide.
+QString fileQt(QWidget *proprietario, const QString &titolo, const QString &filtro,
+               const QString &nomeProposto)
+{
+    return QFileDialog::getOpenFileName(proprietario, titolo, nomeProposto, filtro);
+}
+
+Aggancio<QString(QWidget *, const QString &, const QString &, const QString &)> &sceltaFile()
+{
+    static Aggancio<QString(QWidget *, const QString &, const QString &, const QString &)> a(
+        fileQt);
+    return a;
+}
+
 QString cartellaStandard(QStandardPaths::StandardLocation dove)
 {
     const QString cartella = QStandardPaths::writableLocation(dove);
@@ -44,6 +58,11 @@ bool haLetteraDiUnita(const QString &percorso)
 void impostaSceltaCartella(SceltaCartella scelta)
 {
     sceltaCartella().imposta(std::move(scelta));
+}
+
+void impostaSceltaFile(SceltaFile scelta)
+{
+    sceltaFile().imposta(std::move(scelta));
 }
 
 } // namespace Percorsi
@@ -119,4 +138,10 @@ QString SelezionaCartella(QWidget *proprietario)
     if (!cartella.isEmpty() && !cartella.endsWith(QDir::separator()))
         cartella += QDir::separator();
     return cartella;
+}
+
+QString ScegliFile(QWidget *proprietario, const QString &titolo, const QString &filtro,
+                   const QString &nomeProposto)
+{
+    return Percorsi::sceltaFile()(proprietario, titolo, filtro, nomeProposto);
 }

@@ -34,6 +34,11 @@ QString SfogliaCartella(const QString &cartellaIniziale, QWidget *proprietario);
 // As SfogliaCartella with no start folder, with a trailing "/" on the chosen folder.
 QString SelezionaCartella(QWidget *proprietario);
 
+// Shows the open-file dialog: an existing file is required, the proposed name ("" for none) is
+// put in its name box. Returns the chosen file, or "" on cancel.
+QString ScegliFile(QWidget *proprietario, const QString &titolo, const QString &filtro,
+                   const QString &nomeProposto = {});
+
 namespace Percorsi {
 
 // What shows the folder chooser: given the owner, the title and the start folder ("" for
@@ -42,5 +47,10 @@ namespace Percorsi {
 using SceltaCartella = std::function<QString(QWidget *proprietario, const QString &titolo,
                                              const QString &cartellaIniziale)>;
 void impostaSceltaCartella(SceltaCartella scelta);
+
+// What shows the open-file dialog, as above; an empty function puts back the real dialog.
+using SceltaFile = std::function<QString(QWidget *proprietario, const QString &titolo,
+                                         const QString &filtro, const QString &nomeProposto)>;
+void impostaSceltaFile(SceltaFile scelta);
 
 } // namespace Percorsi

@@ -253,11 +253,15 @@ void F_Calendario::giorno_Click(int indice)
         return;
     }
     // The date is made of what the boxes say now, which the user may have typed over since the
-    // grid was drawn; a combination that makes no date keeps the date selected before.
-    const QDate scelta(AnnoDaTesto(m_anno->currentText()),
-                       ConvertiMeseInNumero(m_mese->currentText()), didascalia.toInt());
-    if (scelta.isValid())
-        impostaDatasel(TestoDaData(scelta));
+    // grid was drawn; a combination that makes no date keeps the date selected before. The year
+    // is written as the box shows it: a two-digit year stays two digits.
+    const int giorno = didascalia.toInt();
+    const int mese = ConvertiMeseInNumero(m_mese->currentText());
+    if (QDate(AnnoDaTesto(m_anno->currentText()), mese, giorno).isValid())
+        impostaDatasel(QStringLiteral("%1/%2/%3")
+                           .arg(giorno, 2, 10, QLatin1Char('0'))
+                           .arg(mese, 2, 10, QLatin1Char('0'))
+                           .arg(m_anno->currentText()));
     CompilaCalendario();
 }
 

@@ -364,6 +364,26 @@ private slots:
         QVERIFY(fatti > 0);
     }
 
+    void aFailedCarryOverEndsTheFirstActivation()
+    {
+        // The old installation's archive is the one in use, but it cannot be copied.
+        const QString vecchio = casa(QStringLiteral("Program Files/Contabrio/Archivio.mdb"));
+        QDir().mkpath(QFileInfo(vecchio).absolutePath());
+        scriviFile(vecchio, "non un archivio");
+        ricorda(QFileInfo(vecchio).absolutePath(), QStringLiteral("Archivio.mdb"));
+        m_avvio = std::make_unique<AvvioSelezione>(m_programma->cartella());
+        m_avvio->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_avvio.get()));
+
+        QCOMPARE(m_avvio->windowTitle(), QStringLiteral("Avvio"));
+        QCOMPARE(leggiFile(vecchio), QByteArray("non un archivio"));
+        QVERIFY(!QFileInfo::exists(predefinita() + QStringLiteral("/Archivio.mdb")));
+
+        // A later activation sets the caption; the carry-over is not tried again.
+        m_avvio->Form_Activate();
+        QCOMPARE(m_avvio->windowTitle(), QStringLiteral("Contabrio ver.2.2.0"));
+    }
+
     void okShowsTheJournalAndDisconnettiBringsTheLauncherBack()
     {
         const QString cartella = cartellaConArchivi();

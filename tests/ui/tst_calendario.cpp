@@ -356,15 +356,29 @@ private slots:
         QCOMPARE(pulsantiGialli(), 0);
     }
 
-    void unAnnoDigitatoFuoriElenco()
+    void unAnnoDigitatoRestaComeScritto_data()
     {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("anno");
+        QTest::newRow("fuori elenco") << "2031" << 2031;
+        QTest::newRow("due cifre") << "27" << 2027;
+    }
+    void unAnnoDigitatoRestaComeScritto()
+    {
+        QFETCH(QString, testo);
+        QFETCH(int, anno);
         const QDate oggi = QDate::currentDate();
-        digita(anno(), QStringLiteral("2031"));
-        QTest::keyClick(anno()->lineEdit(), Qt::Key_Return);
+        digita(this->anno(), testo);
+        QTest::keyClick(this->anno()->lineEdit(), Qt::Key_Return);
         clic(pulsanteDelGiorno(5));
-        QCOMPARE(datasel(), TestoDaData(QDate(2031, oggi.month(), 5)));
-        QVERIFY(datasel().endsWith(u"/2031"));
+        QCOMPARE(datasel(),
+                 QStringLiteral("05/%1/").arg(oggi.month(), 2, 10, QLatin1Char('0')) + testo);
+        QCOMPARE(DataDaTesto(datasel()), QDate(anno, oggi.month(), 5));
+        QCOMPARE(this->anno()->currentText(), testo);
         QCOMPARE(colore(pulsanteDelGiorno(5)), giallo);
+        clic(pulsante(QStringLiteral("Command1")));
+        QCOMPARE(DataScelta,
+                 QStringLiteral("05/%1/").arg(oggi.month(), 2, 10, QLatin1Char('0')) + testo);
     }
 
     void testiNonValidiLascianoLaGrigliaVuota_data()

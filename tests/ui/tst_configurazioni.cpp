@@ -1,3 +1,4 @@
+#include "archive/CreazioneArchivio.h"
 #include "journal/F_Contabrio.h"
 #include "settings/F_Configurazioni.h"
 #include "settings/LogoConfigurazione.h"
@@ -141,6 +142,7 @@ private:
     int m_dialoghi = 0;
     QString m_titoloDialogo;
     QString m_filtroDialogo;
+    QString m_nomeProposto;
     int n = 0;
 
     F_Configurazioni &finestra() { return F_Configurazioni::istanza(); }
@@ -213,10 +215,12 @@ private slots:
         // One archive made with the whole schema; each case works on a copy of it.
         m_modello = std::make_unique<CartellaTemporanea>();
         creaArchivioCompleto(m_modello->percorso(QStringLiteral("Modello.mdb")));
-        SceltaImmagine::imposta([this](QWidget *, const QString &titolo, const QString &filtro) {
+        Percorsi::impostaSceltaFile([this](QWidget *, const QString &titolo, const QString &filtro,
+                                           const QString &nomeProposto) {
             ++m_dialoghi;
             m_titoloDialogo = titolo;
             m_filtroDialogo = filtro;
+            m_nomeProposto = nomeProposto;
             return m_fileScelto;
         });
     }
@@ -229,6 +233,7 @@ private slots:
         F_Configurazioni::impostaRicaricaGiornale({});
         Stampanti::impostaElenco([] { return StampantiDiProva; });
         m_dir = std::make_unique<CartellaTemporanea>();
+        CartellaProgramma = m_dir->cartella(); // its "Percorso.txt" is the test's own
         PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio%1.mdb").arg(++n));
         QVERIFY(QFile::copy(m_modello->percorso(QStringLiteral("Modello.mdb")), PercorsoArchivio));
         DimenticaAccessoVerificato();
@@ -248,7 +253,8 @@ private slots:
     void cleanupTestCase()
     {
         F_Contabrio::scarica();
-        SceltaImmagine::imposta({});
+        CartellaProgramma.clear();
+        Percorsi::impostaSceltaFile({});
         Stampanti::impostaElenco({});
     }
 
@@ -423,6 +429,96 @@ private slots:
         QTest::mouseClick(controllo<QPushButton>(QStringLiteral("Command5")), Qt::LeftButton);
         QCOMPARE(casella->toPlainText(), m_dir->percorso(QStringLiteral("copie/")));
         Percorsi::impostaSceltaCartella({});
+    }
+
+    // The archive-path panel, never shown: its handlers run when called.
+
+    QString percorsoTxt() const { return m_dir->percorso(QStringLiteral("Percorso.txt")); }
+    QString statoCreazione()
+    {
+        return controllo<QLineEdit>(QStringLiteral("StatoCreazione"))->text();
+    }
+
+    void ilPercorsoArchivioSiLeggeComeDalLanciatore_data()
+    {
+        QTest::addColumn<QByteArray>("contenuto");
+        QTest::addColumn<QString>("mostrato");
+        QTest::newRow("one path") << QByteArray("/conti/Archivio.mdb\n")
+                                  << QStringLiteral("/conti/Archivio.mdb");
+        QTest::newRow("up to the comma")
+            << QByteArray("/conti/A,B.mdb\n") << QStringLiteral("/conti/A");
+        QTest::newRow("blank") << QByteArray("   \n") << QString();
+        QTest::newRow("no file") << QByteArray() << QString();
+    }
+
+    void ilPercorsoArchivioSiLeggeComeDalLanciatore()
+    {
+        QFETCH(QByteArray, contenuto);
+        QFETCH(QString, mostrato);
+        if (!contenuto.isEmpty())
+            scriviFile(percorsoTxt(), contenuto);
+        auto *casella = controllo<QPlainTextEdit>(QStringLiteral("BackupNew"));
+        QCOMPARE(casella->toPlainText(), mostrato);
+        QVERIFY(controllo<QPlainTextEdit>(QStringLiteral("Text2"))
+                    ->toPlainText()
+                    .endsWith(QStringLiteral(":\n ") +
+                              CreazioneArchivio::PercorsoArchivioPredefinito(
+                                  PercorsoSpeciale(nullptr, QStringLiteral("CartellaDocumenti")))));
+        // Typed keys are discarded.
+        QTest::keyClicks(casella, QStringLiteral("xyz"));
+        QTest::keyClick(casella, Qt::Key_Backspace);
+        QCOMPARE(casella->toPlainText(), mostrato);
+    }
+
+    void ilPannelloDelPercorsoSalvaECrea_data()
+    {
+        QTest::addColumn<QString>("pulsante");
+        QTest::addColumn<QString>("scelto");
+        QTest::addColumn<QString>("salvato");
+        const QString predefinito = CreazioneArchivio::PercorsoArchivioPredefinito(
+            PercorsoSpeciale(nullptr, QStringLiteral("CartellaDocumenti")));
+        QTest::newRow("chosen file")
+            << QStringLiteral("Command21") << QStringLiteral("/altri/B.mdb")
+            << QStringLiteral("/altri/B.mdb");
+        QTest::newRow("cancelled choice")
+            << QStringLiteral("Command21") << QString() << QStringLiteral("/conti/A.mdb");
+        QTest::newRow("default") << QStringLiteral("Command10") << QString() << predefinito;
+    }
+
+    void ilPannelloDelPercorsoSalvaECrea()
+    {
+        QFETCH(QString, pulsante);
+        QFETCH(QString, scelto);
+        QFETCH(QString, salvato);
+        scriviFile(percorsoTxt(), "/conti/A.mdb\n");
+        F_Configurazioni &f = finestra();
+        m_fileScelto = scelto;
+        if (pulsante == QLatin1String("Command21")) {
+            f.Command21_Click();
+            QCOMPARE(m_titoloDialogo, QStringLiteral("Find Source File"));
+            QCOMPARE(m_filtroDialogo, QStringLiteral("dBase Files (*.mdb)"));
+            QCOMPARE(m_nomeProposto, QStringLiteral("Archivio.mdb"));
+            QCOMPARE(statoCreazione(), QString()); // choosing saves nothing
+            QCOMPARE(leggiFile(percorsoTxt()), QByteArray("/conti/A.mdb\n"));
+            f.Command6_Click();
+        } else {
+            f.Command10_Click();
+        }
+        QCOMPARE(controllo<QPlainTextEdit>(QStringLiteral("BackupNew"))->toPlainText(), salvato);
+        QCOMPARE(leggiFile(percorsoTxt()), (salvato + QLatin1Char('\n')).toUtf8());
+        QCOMPARE(statoCreazione(), QStringLiteral("CREAZIONE COMPLETATA CON SUCCESSO"));
+        QVERIFY(controllo<QPushButton>(QStringLiteral("Command1"))->isEnabled());
+        QVERIFY(controllo<QPushButton>(QStringLiteral("Command4"))->isEnabled());
+    }
+
+    void unPercorsoNonSalvatoNonAvviaLaCreazione()
+    {
+        CartellaProgramma = m_dir->percorso(QStringLiteral("manca"));
+        finestra().Command10_Click();
+        QCOMPARE(m_messaggi->mostrati,
+                 QStringList{QStringLiteral("Errore di accesso al percorso/file")});
+        QCOMPARE(statoCreazione(), QString());
+        QVERIFY(!QFileInfo::exists(m_dir->percorso(QStringLiteral("manca/Percorso.txt"))));
     }
 
     void unRecordIlleggibileNonVieneSovrascrittoDaUnSalvataggio()
