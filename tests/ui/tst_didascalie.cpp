@@ -115,7 +115,7 @@ std::optional<Spazio> spazioEtichetta(const QLabel &l)
                   l.wordWrap() || l.text().contains(QLatin1Char('\n'))};
 }
 
-// A button's caption (with its picture, 4 pixels apart, when it has one) in the part of the
+// A button's caption (with its picture, 4 pixels apart, when it has one) in the area of the
 // button the style draws its caption in, which also clips it: inside the frame for a push
 // button, right of the indicator and its spacing for a check box or an option button. The
 // button's size hint would not do: the style asks a minimum width of every push button with a
