@@ -1,6 +1,7 @@
 #include "archive/AvvioSelezione.h"
 #include "journal/CollegaFinestre.h"
 #include "shared/Percorsi.h"
+#include "shared/ui/CarattereProgramma.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Contabrio"));
+    impostaCarattereProgramma();
     CollegaFinestre();
     AvvioSelezione avvio(CartellaEseguibile());
     avvio.show();

@@ -50,11 +50,11 @@ F_CreazioneDB::F_CreazioneDB()
     };
     m_creaDB = pulsante(QStringLiteral("CreaDB"), QStringLiteral("Creazione Archivio"), 120);
     m_creaDB->hide();
-    m_inserimentoParametriBase = pulsante(QStringLiteral("InserimentoParametriBase"),
-                                          QStringLiteral("InserimentoParametriBase"), 2070);
+    // Buttons without a caption: only their handlers are used.
+    m_inserimentoParametriBase =
+        pulsante(QStringLiteral("InserimentoParametriBase"), QString(), 2070);
     m_inserimentoParametriBaseSoloPrimaVolta =
-        pulsante(QStringLiteral("InserimentoParametriBaseSoloPrimaVolta"),
-                 QStringLiteral("InserimentoParametriBaseSoloPrimaVolta"), 4020);
+        pulsante(QStringLiteral("InserimentoParametriBaseSoloPrimaVolta"), QString(), 4020);
     connect(m_creaDB, &QPushButton::clicked, this, &F_CreazioneDB::CreaDB_Click);
     connect(m_inserimentoParametriBase, &QPushButton::clicked, this,
             &F_CreazioneDB::InserimentoParametriBase_Click);

@@ -139,10 +139,11 @@ void F_Contabrio::costruisciComandi()
 
 void F_Contabrio::costruisciVisibilita(QWidget &barra)
 {
-    constexpr int Larghezza = 1700;
+    // All the room between its neighbours, for the mode's name above the options.
+    constexpr int Larghezza = 1785;
     auto *cornice = new QWidget(&barra);
     nomina(*cornice, QStringLiteral("Visibilita"));
-    cornice->setGeometry(inTwip(3510, 0, Larghezza, 1380));
+    cornice->setGeometry(inTwip(3480, 0, Larghezza, 1380));
     m_tvn = titoloGruppo(*cornice, QStringLiteral("tvn"),
                          QStringLiteral("MOVIMENTI  VISIBILI  NASCOSTI"), Larghezza);
     m_visibile =
@@ -166,10 +167,11 @@ void F_Contabrio::costruisciVisibilita(QWidget &barra)
 
 void F_Contabrio::costruisciOpzioniStampa(QWidget &barra)
 {
-    constexpr int Larghezza = 1540;
+    // As wide as the gap between its neighbours allows: "Con Anteprima" needs it all.
+    constexpr int Larghezza = 1620;
     auto *cornice = new QWidget(&barra);
     nomina(*cornice, QStringLiteral("OpzioniStampa"));
-    cornice->setGeometry(inTwip(10760, 0, Larghezza, 1080));
+    cornice->setGeometry(inTwip(10710, 0, Larghezza, 1080));
     titoloGruppo(*cornice, QStringLiteral("TitoloStampa"), QStringLiteral("STAMPA"), Larghezza);
     m_conAnteprima = opzione(*cornice, QStringLiteral("ConAnteprima"),
                              QStringLiteral("Con Anteprima"), 390, Larghezza);

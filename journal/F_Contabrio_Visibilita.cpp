@@ -16,10 +16,11 @@
 
 void F_Contabrio::costruisciNascondiVisualizza(QWidget &barra)
 {
+    // Tall enough for their captions on two lines: no one line of the button's width holds them.
     m_nascondiMovimenti = pulsante(barra, QStringLiteral("NascondiMovimenti"), QString(),
-                                   inTwip(5280, 60, 2400, 375));
+                                   inTwip(5280, 45, 2400, 420));
     m_visualizzaMovimenti = pulsante(barra, QStringLiteral("VisualizzaMovimenti"), QString(),
-                                     inTwip(5280, 480, 2400, 375));
+                                     inTwip(5280, 480, 2400, 420));
     for (QPushButton *p : {m_nascondiMovimenti, m_visualizzaMovimenti})
         p->setEnabled(false);
 

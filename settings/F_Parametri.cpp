@@ -119,19 +119,21 @@ void F_Parametri::costruisci()
               inTwip(120, 600, 3000, AltezzaRiga))
         ->setFont(arial(9, true));
 
-    m_data = casellaCampo(QStringLiteral("Data"), QStringLiteral("Data"), 120, 1200);
+    // The three lookup columns are as wide as "  PROPONI CAMPI DA:" needs; the description
+    // column gives up the difference.
+    m_data = casellaCampo(QStringLiteral("Data"), QStringLiteral("Data"), 120, 1080);
     m_descrizione =
-        casellaCampo(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 1380, 3600);
+        casellaCampo(QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 1260, 3360);
     m_tipo =
         costruisciLista(QStringLiteral("Tipo"), QStringLiteral("TipoRic"), QStringLiteral("Label2"),
-                        QStringLiteral("LDataComp"), QStringLiteral("Conto"), 5040, 1800, "TIPO");
+                        QStringLiteral("LDataComp"), QStringLiteral("Conto"), 4680, 1920, "TIPO");
     m_soggetto = costruisciLista(QStringLiteral("Soggetto"), QStringLiteral("SoggettoRic"),
                                  QStringLiteral("Label3"), QStringLiteral("Label11"),
-                                 QStringLiteral("Soggetto"), 6900, 1800, "SOGGETTO");
+                                 QStringLiteral("Soggetto"), 6660, 1920, "SOGGETTO");
     m_tipologiaConto =
         costruisciLista(QStringLiteral("TipologiaConto"), QStringLiteral("TipologiaContoRic"),
                         QStringLiteral("Label4"), QStringLiteral("Label12"),
-                        QStringLiteral("Causale"), 8760, 1800, "TIPOLOGIACONTO");
+                        QStringLiteral("Causale"), 8640, 1920, "TIPOLOGIACONTO");
     m_dataCompetenza =
         casellaCampo(QStringLiteral("DataCompetenza"), QStringLiteral("Data Com."), 10620, 1260);
     m_dare = casellaCampo(QStringLiteral("Dare"), QStringLiteral("Dare"), 11940, 1440);
@@ -141,13 +143,14 @@ void F_Parametri::costruisci()
 
     m_suggerimenti = conDidascalia<QCheckBox>(*this, QStringLiteral("Suggerimenti"),
                                               QStringLiteral("Suggerimenti automatici da storico"),
-                                              inTwip(1380, AltoSotto, 3600, AltezzaRiga));
+                                              inTwip(1260, AltoSotto, 3360, AltezzaRiga));
     m_attivoDataCompetenza = conDidascalia<QCheckBox>(
         *this, QStringLiteral("Attivo_DataCompetenza"), QStringLiteral("Attivo"),
         inTwip(10620, AltoSotto, 1260, AltezzaRiga));
+    // Wider than its column, into the free space under Dare, to hold its caption.
     m_proponiDataCompetenza = conDidascalia<QCheckBox>(
         *this, QStringLiteral("Proponi_DataCompetenza"), QStringLiteral("Proponi Data"),
-        inTwip(10620, AltoSotto + 330, 1260, AltezzaRiga));
+        inTwip(10620, AltoSotto + 330, 1500, AltezzaRiga));
 
     m_inserisciParametriDefault =
         pulsante(*this, QStringLiteral("InserisciParametriDefault"),

@@ -1,5 +1,7 @@
 #include "Controlli.h"
 
+#include "PulsanteACapo.h"
+
 #include <QLabel>
 
 #include <QComboBox>
@@ -68,7 +70,7 @@ QLabel *etichetta(QWidget &genitore, const QString &nome, const QString &testo, 
 QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &didascalia,
                       const QRect &posto, const QString &suggerimento)
 {
-    auto *p = new QPushButton(didascalia, &genitore);
+    auto *p = new PulsanteACapo(didascalia, &genitore);
     nomina(*p, nome, didascalia);
     p->setAutoDefault(false);
     if (!posto.isNull())

@@ -58,7 +58,8 @@ Controllo *conDidascalia(QWidget &genitore, const QString &nome, const QString &
 }
 
 // A push button with its caption, place and tooltip. It never presses itself on Enter: Enter
-// moves along the windows' fields.
+// moves along the windows' fields. A caption wider than the button goes on over more lines
+// (PulsanteACapo).
 QPushButton *pulsante(QWidget &genitore, const QString &nome, const QString &didascalia,
                       const QRect &posto = {}, const QString &suggerimento = {});
 

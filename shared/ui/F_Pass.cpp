@@ -4,6 +4,7 @@
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/Password.h"
+#include "shared/ui/CarattereProgramma.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
 
@@ -54,7 +55,10 @@ F_Pass::F_Pass(QWidget *genitore)
     m_password->setAccessibleName(QStringLiteral("Password"));
     m_password->setGeometry(twips(1020), twips(180), twips(1725), twips(375));
     m_password->setAlignment(Qt::AlignCenter);
-    m_password->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
+    // The windows' own family, larger: the system's small sans serif, at 12 points.
+    QFont carattere = caratterePredefinito();
+    carattere.setPointSize(12);
+    m_password->setFont(carattere);
     QPalette azzurro = m_password->palette();
     azzurro.setColor(QPalette::Base, QColor(192, 192, 255));
     m_password->setPalette(azzurro);

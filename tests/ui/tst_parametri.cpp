@@ -14,6 +14,7 @@
 #include "support/Controlli.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/ParametriAperti.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,12 +130,7 @@ private slots:
 
     void cleanup()
     {
-        if (auto *e = GestioneListeVoci::aperta()) {
-            e->ListaModificata = false;
-            e->close();
-        }
-        if (auto *p = F_Parametri::aperta())
-            p->close();
+        chiudiParametriEListe();
         F_Contabrio::scarica();
         eliminaScaricati();
         m_messaggi.reset();
