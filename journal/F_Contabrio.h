@@ -325,7 +325,7 @@ private:
     QPushButton *m_pConfigurazione = nullptr;
     QPushButton *m_disconnetti = nullptr;
     QPushButton *m_fine = nullptr;
-    QLineEdit *m_tvn = nullptr;
+    QLabel *m_tvn = nullptr;
     QRadioButton *m_visibile = nullptr;
     QRadioButton *m_nascosto = nullptr;
     QRadioButton *m_tutti = nullptr;

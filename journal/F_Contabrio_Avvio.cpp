@@ -64,7 +64,7 @@ QRadioButton *opzione(QWidget &genitore, const QString &nome, const QString &did
                       int larghezza)
 {
     auto *o = conDidascalia<QRadioButton>(genitore, nome, didascalia,
-                                          inTwip(90, alto, larghezza - 90, 285));
+                                          inTwip(90, alto, larghezza - 90, 270));
     o->setFont(arial(8, true));
     return o;
 }
@@ -144,13 +144,22 @@ void F_Contabrio::costruisciVisibilita(QWidget &barra)
     auto *cornice = new QWidget(&barra);
     nomina(*cornice, QStringLiteral("Visibilita"));
     cornice->setGeometry(inTwip(3480, 0, Larghezza, 1380));
-    m_tvn = titoloGruppo(*cornice, QStringLiteral("tvn"),
-                         QStringLiteral("MOVIMENTI  VISIBILI  NASCOSTI"), Larghezza);
+    // The mode's name takes two lines: "MOVIMENTI  VISIBILI  E  NASCOSTI" is wider than the
+    // bar leaves to the group. It looks like the locked box of the other group's title.
+    m_tvn =
+        etichetta(*cornice, QStringLiteral("tvn"), QStringLiteral("MOVIMENTI  VISIBILI  NASCOSTI"),
+                  inTwip(0, 30, Larghezza, 480));
+    m_tvn->setFont(arial(8, true));
+    m_tvn->setAlignment(Qt::AlignCenter);
+    m_tvn->setWordWrap(true);
+    m_tvn->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_tvn->setAutoFillBackground(true);
+    m_tvn->setBackgroundRole(QPalette::Base);
     m_visibile =
-        opzione(*cornice, QStringLiteral("Visibile"), QStringLiteral(" Visibili"), 390, Larghezza);
+        opzione(*cornice, QStringLiteral("Visibile"), QStringLiteral(" Visibili"), 540, Larghezza);
     m_nascosto =
-        opzione(*cornice, QStringLiteral("Nascosto"), QStringLiteral(" Nascosti"), 690, Larghezza);
-    m_tutti = opzione(*cornice, QStringLiteral("Tutti"), QStringLiteral(" Tutti"), 990, Larghezza);
+        opzione(*cornice, QStringLiteral("Nascosto"), QStringLiteral(" Nascosti"), 810, Larghezza);
+    m_tutti = opzione(*cornice, QStringLiteral("Tutti"), QStringLiteral(" Tutti"), 1080, Larghezza);
     m_visibile->setChecked(true);
     // The next refresh filters by the option shown, however it was changed; only a mouse
     // choice stores it and refreshes at once (F_Contabrio_Visibilita.cpp).

@@ -10,6 +10,7 @@
 #include "shared/ui/Twips.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>

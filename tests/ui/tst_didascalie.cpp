@@ -350,15 +350,9 @@ class TestDidascalie : public QObject {
                                                          QStringLiteral("Anteprima")));
     }
 
-    static constexpr const char *ModoTroppoLungo =
-        "the bar has no room for a box as wide as the names of the hidden and of all movements";
-
     struct Finestra {
         const char *nome;
         QWidget &(TestDidascalie::*apri)();
-        // A control whose caption is known not to fit, and why; every other must.
-        const char *nonEntra = nullptr;
-        const char *perche = nullptr;
     };
     static const std::vector<Finestra> &finestre()
     {
@@ -369,9 +363,8 @@ class TestDidascalie : public QObject {
             {"journal", &TestDidascalie::giornale},
             {"journal, competence filter and multiple selection",
              &TestDidascalie::giornaleConCompetenza},
-            {"journal, hidden movements", &TestDidascalie::giornaleNascosti, "tvn",
-             ModoTroppoLungo},
-            {"journal, all movements", &TestDidascalie::giornaleTutti, "tvn", ModoTroppoLungo},
+            {"journal, hidden movements", &TestDidascalie::giornaleNascosti},
+            {"journal, all movements", &TestDidascalie::giornaleTutti},
             {"journal, chart", &TestDidascalie::grafico},
             {"journal, chart comparing years", &TestDidascalie::confrontoAnni},
             {"configuration", &TestDidascalie::configurazioni},
@@ -448,15 +441,8 @@ private slots:
         // One line each, whole: a failure message of Qt Test is cut at its first thousand bytes.
         for (const QString &t : m.tagliate)
             qWarning("%s", qPrintable(t));
-        const QString noto = riga.nonEntra ? QString::fromLatin1(riga.nonEntra) + u' ' : QString();
-        const auto altre =
-            std::count_if(m.tagliate.begin(), m.tagliate.end(),
-                          [&](const QString &t) { return noto.isEmpty() || !t.startsWith(noto); });
-        QVERIFY2(altre == 0, qPrintable(QStringLiteral("%1 captions do not fit").arg(altre)));
-        if (riga.nonEntra) {
-            QEXPECT_FAIL("", riga.perche, Continue);
-            QVERIFY(m.tagliate.isEmpty());
-        }
+        QVERIFY2(m.tagliate.isEmpty(),
+                 qPrintable(QStringLiteral("%1 captions do not fit").arg(m.tagliate.size())));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -221,7 +222,7 @@ private slots:
         clicOpzione(QStringLiteral("Tutti"));
         QCOMPARE(LeggiVariabile(Chiavi::F_Contabrio_VNT), QStringLiteral("T"));
         QCOMPARE(chiaviGriglia().size(), 5);
-        QCOMPARE(casella(QStringLiteral("tvn"))->text(),
+        QCOMPARE(controllo<QLabel>(QStringLiteral("tvn"))->text(),
                  QStringLiteral("MOVIMENTI  VISIBILI  E  NASCOSTI"));
 
         // With the keyboard: nothing stored, nothing refreshed.
@@ -240,7 +241,8 @@ private slots:
         clicOpzione(QStringLiteral("Visibile"));
         QCOMPARE(LeggiVariabile(Chiavi::F_Contabrio_VNT), QStringLiteral("V"));
         QCOMPARE(chiaviGriglia().size(), 4);
-        QCOMPARE(casella(QStringLiteral("tvn"))->text(), QStringLiteral("MOVIMENTI  VISIBILI"));
+        QCOMPARE(controllo<QLabel>(QStringLiteral("tvn"))->text(),
+                 QStringLiteral("MOVIMENTI  VISIBILI"));
     }
 
     void iPulsantiSeguonoIlMovimentoCaricato()
