@@ -20,11 +20,12 @@ public:
 
     QString casa(const QString &relativo) const { return m_casa.percorso(relativo); }
     QString programma() const { return m_programma.cartella(); }
+    QString programma(const QString &nome) const { return m_programma.percorso(nome); }
 
     // As a session that chose `nome` in `cartella` left the program's folder.
     void ricorda(const QString &cartella, const QString &nome) const
     {
-        const QString inf = m_programma.percorso(QStringLiteral("Contabrio.inf"));
+        const QString inf = programma(QStringLiteral("Contabrio.inf"));
         ScriviValoreIni(inf, QStringLiteral("Database"), QStringLiteral("Percorso"), cartella);
         ScriviValoreIni(inf, QStringLiteral("Database"), QStringLiteral("Nome"), nome);
     }

@@ -4,10 +4,10 @@
 
 #include "archive/AvvioSelezione.h"
 #include "journal/F_Contabrio.h"
-#include "shared/FileIni.h"
 #include "shared/Globali.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/CaseDiProva.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/TerminazioneOsservata.h"
@@ -131,11 +131,10 @@ class TestArchiviEstranei : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CartellaTemporanea> m_casa;
-    std::unique_ptr<CartellaTemporanea> m_programma;
+    std::unique_ptr<CaseDiProva> m_case;
     std::unique_ptr<AvvioSelezione> m_avvio;
 
-    QString cartella() const { return m_casa->percorso(QStringLiteral("Conti")); }
+    QString cartella() const { return m_case->casa(QStringLiteral("Conti")); }
     QString scelto() const { return cartella() + QLatin1Char('/') + Nome; }
     template <typename T> T *controllo(const QString &nome) const
     {
@@ -144,10 +143,8 @@ private:
 
     void avvia()
     {
-        const QString inf = m_programma->percorso(QStringLiteral("Contabrio.inf"));
-        ScriviValoreIni(inf, QStringLiteral("Database"), QStringLiteral("Percorso"), cartella());
-        ScriviValoreIni(inf, QStringLiteral("Database"), QStringLiteral("Nome"), Nome);
-        m_avvio = std::make_unique<AvvioSelezione>(m_programma->cartella());
+        m_case->ricorda(cartella(), Nome);
+        m_avvio = std::make_unique<AvvioSelezione>(m_case->programma());
         m_avvio->show();
         QVERIFY(QTest::qWaitForWindowActive(m_avvio.get()));
     }
@@ -169,12 +166,7 @@ private:
 private slots:
     void init()
     {
-        m_casa = std::make_unique<CartellaTemporanea>();
-        m_programma = std::make_unique<CartellaTemporanea>();
-        qputenv("HOME", QFile::encodeName(m_casa->cartella()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_casa->percorso(QStringLiteral(".config"))));
-        qputenv("XDG_DATA_HOME",
-                QFile::encodeName(m_casa->percorso(QStringLiteral(".local/share"))));
+        m_case = std::make_unique<CaseDiProva>();
         QDir().mkpath(cartella());
     }
 

@@ -13,6 +13,7 @@
 #include "shared/Percorsi.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/CaseDiProva.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/TerminazioneOsservata.h"
@@ -50,12 +51,11 @@ class TestAvvio : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CartellaTemporanea> m_casa;
-    std::unique_ptr<CartellaTemporanea> m_programma;
+    std::unique_ptr<CaseDiProva> m_case;
     std::unique_ptr<AvvioSelezione> m_avvio;
 
-    QString casa(const QString &relativo) const { return m_casa->percorso(relativo); }
-    QString programma(const QString &nome) const { return m_programma->percorso(nome); }
+    QString casa(const QString &relativo) const { return m_case->casa(relativo); }
+    QString programma(const QString &nome) const { return m_case->programma(nome); }
     QString predefinita() const { return casa(QStringLiteral("Documents/Archivi Contabrio")); }
 
     template <typename T> T *controllo(const QString &nome) const
@@ -76,12 +76,6 @@ private:
         return LeggiValoreIni(programma(QStringLiteral("Contabrio.inf")),
                               QStringLiteral("Database"), chiave);
     }
-    void ricorda(const QString &cartella, const QString &nomeArchivio)
-    {
-        const QString inf = programma(QStringLiteral("Contabrio.inf"));
-        ScriviValoreIni(inf, QStringLiteral("Database"), QStringLiteral("Percorso"), cartella);
-        ScriviValoreIni(inf, QStringLiteral("Database"), QStringLiteral("Nome"), nomeArchivio);
-    }
 
     // A folder with two archives and a file that is none.
     QString cartellaConArchivi()
@@ -96,21 +90,14 @@ private:
 
     void avvia()
     {
-        m_avvio = std::make_unique<AvvioSelezione>(m_programma->cartella());
+        m_avvio = std::make_unique<AvvioSelezione>(m_case->programma());
         m_avvio->show();
         QVERIFY(QTest::qWaitForWindowActive(m_avvio.get()));
         QCOMPARE(m_avvio->windowTitle(), QStringLiteral("Contabrio ver.2.2.0"));
     }
 
 private slots:
-    void init()
-    {
-        m_casa = std::make_unique<CartellaTemporanea>();
-        m_programma = std::make_unique<CartellaTemporanea>();
-        qputenv("HOME", QFile::encodeName(m_casa->cartella()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa(QStringLiteral(".config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(casa(QStringLiteral(".local/share"))));
-    }
+    void init() { m_case = std::make_unique<CaseDiProva>(); }
 
     void cleanup()
     {
@@ -126,7 +113,7 @@ private slots:
         QCOMPARE(LeggiValoreIni(programma(QStringLiteral("test.inf")), QStringLiteral("Test"),
                                 QStringLiteral("Test")),
                  QStringLiteral("OK"));
-        QCOMPARE(CartellaImpostazioni, m_programma->cartella());
+        QCOMPARE(CartellaImpostazioni, m_case->programma());
         QCOMPARE(CartellaArchiviPredefinita, predefinita());
         QCOMPARE(percorso()->text(), predefinita());
         QCOMPARE(nome()->text(), QString());
@@ -140,7 +127,7 @@ private slots:
     void rememberedArchiveIsFoundIgnoringCase()
     {
         const QString cartella = cartellaConArchivi();
-        ricorda(cartella, QStringLiteral("b.mdb"));
+        m_case->ricorda(cartella, QStringLiteral("b.mdb"));
         avvia();
         QCOMPARE(voci(*elenco()), QStringList({QStringLiteral("a.mdb"), QStringLiteral("B.MDB")}));
         QCOMPARE(elenco()->currentRow(), 1);
@@ -161,7 +148,7 @@ private slots:
     void missingRememberedFileChoosesTheFirst()
     {
         const QString cartella = cartellaConArchivi();
-        ricorda(cartella, QStringLiteral("sparito.mdb"));
+        m_case->ricorda(cartella, QStringLiteral("sparito.mdb"));
         avvia();
         QCOMPARE(nome()->text(), QStringLiteral("a.mdb"));
         QCOMPARE(elenco()->currentRow(), 0);
@@ -170,7 +157,7 @@ private slots:
 
     void missingFolderShowsTheErrorAndKeepsOkDisabled()
     {
-        ricorda(casa(QStringLiteral("non/esiste")), QStringLiteral("a.mdb"));
+        m_case->ricorda(casa(QStringLiteral("non/esiste")), QStringLiteral("a.mdb"));
         avvia();
         QCOMPARE(messaggio()->text(), QStringLiteral("Impossibile trovare il percorso (76)"));
         QVERIFY(messaggio()->isVisible());
@@ -265,7 +252,7 @@ private slots:
         QFETCH(QString, scelto);
 
         const QString cartella = cartellaConArchivi();
-        ricorda(cartella, QStringLiteral("a.mdb"));
+        m_case->ricorda(cartella, QStringLiteral("a.mdb"));
         avvia();
         const QStringList prima = QDir(cartella).entryList(QDir::Files);
         MessaggiScriptati script;
@@ -298,7 +285,7 @@ private slots:
     void newArchiveInAMissingFolderIsReportedAndWritesNothingElse()
     {
         const QString cartella = cartellaConArchivi();
-        ricorda(cartella, QStringLiteral("a.mdb"));
+        m_case->ricorda(cartella, QStringLiteral("a.mdb"));
         avvia();
         QVERIFY(QDir(cartella).removeRecursively());
         MessaggiScriptati script;
@@ -321,7 +308,7 @@ private slots:
     void aNewArchiveOnAFullDiskIsWholeOrReported()
     {
         const QString cartella = cartellaConArchivi();
-        ricorda(cartella, QStringLiteral("a.mdb"));
+        m_case->ricorda(cartella, QStringLiteral("a.mdb"));
         avvia();
         const auto segnalePrima = std::signal(SIGXFSZ, SIG_IGN);
         rlimit prima{};
@@ -370,8 +357,8 @@ private slots:
         const QString vecchio = casa(QStringLiteral("Program Files/Contabrio/Archivio.mdb"));
         QDir().mkpath(QFileInfo(vecchio).absolutePath());
         scriviFile(vecchio, "non un archivio");
-        ricorda(QFileInfo(vecchio).absolutePath(), QStringLiteral("Archivio.mdb"));
-        m_avvio = std::make_unique<AvvioSelezione>(m_programma->cartella());
+        m_case->ricorda(QFileInfo(vecchio).absolutePath(), QStringLiteral("Archivio.mdb"));
+        m_avvio = std::make_unique<AvvioSelezione>(m_case->programma());
         m_avvio->show();
         QVERIFY(QTest::qWaitForWindowActive(m_avvio.get()));
 
@@ -387,7 +374,7 @@ private slots:
     void okShowsTheJournalAndDisconnettiBringsTheLauncherBack()
     {
         const QString cartella = cartellaConArchivi();
-        ricorda(cartella, QStringLiteral("a.mdb"));
+        m_case->ricorda(cartella, QStringLiteral("a.mdb"));
         avvia();
         m_avvio->Impostazioni_Click();
         QTest::mouseClick(ok(), Qt::LeftButton);
@@ -459,7 +446,7 @@ private slots:
         const QString a = cartella + QStringLiteral("/a.mdb");
         db::Database::apri(a).esegui(
             QStringLiteral("INSERT INTO Configurazioni (SalvataggioAutomatico) VALUES (1)"));
-        ricorda(cartella, QStringLiteral("a.mdb"));
+        m_case->ricorda(cartella, QStringLiteral("a.mdb"));
         avvia();
         QVERIFY(controllo<QCheckBox>(QStringLiteral("SalvataggioAutomatico"))->isChecked());
         QCOMPARE(messaggio()->text(), QString());
@@ -479,7 +466,7 @@ private slots:
         db::Database::apri(cartella + QStringLiteral("/a.mdb"))
             .esegui(QStringLiteral("INSERT INTO Configurazioni (PercorsoBackup) VALUES (?)"),
                     {casa(QStringLiteral("Copie"))});
-        ricorda(cartella, QStringLiteral("a.mdb"));
+        m_case->ricorda(cartella, QStringLiteral("a.mdb"));
         avvia();
         m_avvio->ApriChiudiImpostazioni(true);
         const QString nome = NomeFileBackup(QDate::currentDate(), QStringLiteral("a.mdb"));
@@ -511,7 +498,7 @@ private slots:
             .esegui(QStringLiteral("INSERT INTO Configurazioni (PercorsoBackup, "
                                    "SalvataggioAutomatico) VALUES (?, ?)"),
                     {QStringLiteral("/copie"), 1});
-        ricorda(cartella, QStringLiteral("a.mdb"));
+        m_case->ricorda(cartella, QStringLiteral("a.mdb"));
         avvia();
         auto *automatico = controllo<QCheckBox>(QStringLiteral("SalvataggioAutomatico"));
         QCOMPARE(controllo<QLabel>(QStringLiteral("PercorsoBackup"))->text(),
@@ -549,7 +536,7 @@ private slots:
     void compactionFromTheLauncher()
     {
         const QString cartella = cartellaConArchivi();
-        ricorda(cartella, QStringLiteral("a.mdb"));
+        m_case->ricorda(cartella, QStringLiteral("a.mdb"));
         avvia();
         MessaggiScriptati script;
         script.digita(QStringLiteral("confermo"));

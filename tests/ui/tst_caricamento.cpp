@@ -11,9 +11,8 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
 #include "support/Controlli.h"
-#include "support/GiornaleCaricato.h"
 #include "support/MainDiProva.h"
-#include "support/MessaggiScriptati.h"
+#include "support/ProvaGiornaleCaricato.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <QApplication>
@@ -32,7 +31,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -116,18 +114,10 @@ void eliminaScaricati()
 
 } // namespace
 
-class TestCaricamento : public QObject {
+class TestCaricamento : public ProvaGiornaleCaricato {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CartellaTemporanea> m_dir;
-    std::unique_ptr<MessaggiScriptati> m_messaggi;
-
-    static F_Contabrio &giornale() { return giornaleCaricato(); }
-    template <typename T = QWidget> static T *controllo(const QString &nome)
-    {
-        return controlloDelGiornale<T>(nome);
-    }
     static QString testo(const QString &nome)
     {
         QWidget *c = controllo(nome);
@@ -153,8 +143,6 @@ private:
             ->headerData(colonna, Qt::Horizontal)
             .toString();
     }
-
-    static F_Contabrio &carica() { return caricaGiornale(); }
 
     // Makes another window of the program active, then the journal again.
     static void tornaDa(QWidget &altra)
@@ -196,28 +184,17 @@ private:
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        DimenticaAccessoVerificato();
-        AccessoConsentito = false;
-        m_dir = std::make_unique<CartellaTemporanea>();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio.mdb"));
+        apriProva();
         creaArchivioDellAnno(PercorsoArchivio);
         memorizzaVersione(PercorsoArchivio, VersioneProgramma);
-        m_messaggi = std::make_unique<MessaggiScriptati>();
     }
     void cleanup()
     {
-        F_Contabrio::scarica();
-        F_Configurazioni::scarica();
         impostaRitornoAvvio({});
-        eliminaScaricati();
-        m_messaggi.reset();
-        m_dir.reset();
+        chiudiProva();
         DataCompetenzaAttiva = false;
         PropostaDataCompetenza = false;
         ParametriDaRileggere = false;
-        DimenticaAccessoVerificato();
-        PoliticaErrori::impostaContatore(0);
     }
 
     void ilTitoloDellaFinestra()

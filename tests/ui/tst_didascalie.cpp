@@ -24,6 +24,7 @@
 #include "shared/ui/PulsanteACapo.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/CaseDiProva.h"
 #include "support/Controlli.h"
 #include "support/GiornaleCaricato.h"
 #include "support/MainDiProva.h"
@@ -253,8 +254,7 @@ public:
 class TestDidascalie : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<CartellaTemporanea> m_casa;
-    std::unique_ptr<CartellaTemporanea> m_programma;
+    std::unique_ptr<CaseDiProva> m_case;
     std::unique_ptr<MessaggiScriptati> m_messaggi;
     std::unique_ptr<QWidget> m_propria; // a window the test made itself
 
@@ -279,7 +279,7 @@ class TestDidascalie : public QObject {
 
     // The windows, each opened as the user opens it.
 
-    QWidget &avvio() { return propria(std::make_unique<AvvioSelezione>(m_programma->cartella())); }
+    QWidget &avvio() { return propria(std::make_unique<AvvioSelezione>(m_case->programma())); }
     QWidget &avvioConImpostazioni()
     {
         auto &a = static_cast<AvvioSelezione &>(avvio());
@@ -381,20 +381,12 @@ class TestDidascalie : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_casa = std::make_unique<CartellaTemporanea>();
-        qputenv("HOME", QFile::encodeName(m_casa->cartella()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_casa->percorso(QStringLiteral(".config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_casa->percorso(QStringLiteral(".local"))));
-    }
-
     void init()
     {
         PoliticaErrori::impostaContatore(0);
         DimenticaAccessoVerificato();
-        m_programma = std::make_unique<CartellaTemporanea>();
-        PercorsoArchivio = m_programma->percorso(QStringLiteral("Prova.mdb"));
+        m_case = std::make_unique<CaseDiProva>();
+        PercorsoArchivio = m_case->programma(QStringLiteral("Prova.mdb"));
         creaArchivioDiProva(PercorsoArchivio);
         m_messaggi = std::make_unique<MessaggiScriptati>();
     }
@@ -409,7 +401,7 @@ private slots:
         m_propria.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_messaggi.reset();
-        m_programma.reset();
+        m_case.reset();
         ParametriDaRileggere = false;
     }
 

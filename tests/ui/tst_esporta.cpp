@@ -1,17 +1,13 @@
 #include "journal/Esportazione.h"
 #include "journal/F_Contabrio.h"
-#include "settings/F_Configurazioni.h"
-#include "shared/ControlloAccesso.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/Percorsi.h"
-#include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
-#include "support/GiornaleCaricato.h"
 #include "support/LetturaOpenpyxl.h"
 #include "support/MainDiProva.h"
-#include "support/MessaggiScriptati.h"
+#include "support/ProvaGiornaleCaricato.h"
 
 #include <QDir>
 #include <QProgressBar>
@@ -50,13 +46,11 @@ void creaArchivioDaEsportare(const QString &percorso)
 
 } // namespace
 
-class TestEsporta : public QObject {
+class TestEsporta : public ProvaGiornaleCaricato {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CartellaTemporanea> m_dir;
     std::unique_ptr<CartellaTemporanea> m_uscita;
-    std::unique_ptr<MessaggiScriptati> m_messaggi;
     QString m_sceltaCartella;
     int m_dialoghi = 0;
 
@@ -64,23 +58,14 @@ private:
     {
         return QDir(m_uscita->cartella()).filePath(NomeFileEsportazione(QDate::currentDate()));
     }
-    static QProgressBar &barra()
-    {
-        return *controlloDelGiornale<QProgressBar>(QStringLiteral("ProgressBar"));
-    }
-    static void esporta()
-    {
-        QTest::mouseClick(controlloDelGiornale(QStringLiteral("EsportaExcel")), Qt::LeftButton);
-    }
+    static QProgressBar &barra() { return *controllo<QProgressBar>(QStringLiteral("ProgressBar")); }
+    static void esporta() { clic(QStringLiteral("EsportaExcel")); }
 
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        DimenticaAccessoVerificato();
-        m_dir = std::make_unique<CartellaTemporanea>();
+        apriProva();
         m_uscita = std::make_unique<CartellaTemporanea>();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio.mdb"));
         creaArchivioDaEsportare(PercorsoArchivio);
         CartellaProgramma = m_dir->cartella();
         QVERIFY(CreaModelloVuoto(m_dir->percorso(NomeModello)));
@@ -90,7 +75,6 @@ private slots:
             ++m_dialoghi;
             return m_sceltaCartella;
         });
-        m_messaggi = std::make_unique<MessaggiScriptati>();
         const std::pair<QString, const char *> didascalie[] = {
             {Chiavi::NomeDeiCampi_Data, "Data"},
             {Chiavi::NomeDeiCampi_Descrizione, "Descrizione"},
@@ -102,26 +86,20 @@ private slots:
             {Chiavi::NomeDeiCampi_Avere, "ENTRATE"}};
         for (const auto &[chiave, testo] : didascalie)
             ScriviVariabile(chiave, QString::fromLatin1(testo));
-        caricaGiornale();
+        carica();
     }
     void cleanup()
     {
-        F_Contabrio::scarica();
-        F_Configurazioni::scarica();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        chiudiProva();
         Percorsi::impostaSceltaCartella({});
-        m_messaggi.reset();
         m_uscita.reset();
-        m_dir.reset();
         CartellaEsportazione.clear();
         ParametriDaRileggere = false;
-        DimenticaAccessoVerificato();
-        PoliticaErrori::impostaContatore(0);
     }
 
     void ilPulsanteELaBarra()
     {
-        auto *pulsante = controlloDelGiornale<QPushButton>(QStringLiteral("EsportaExcel"));
+        auto *pulsante = controllo<QPushButton>(QStringLiteral("EsportaExcel"));
         QCOMPARE(pulsante->text(), QStringLiteral("Esporta"));
         QCOMPARE(pulsante->toolTip(), QStringLiteral("ESPORTA IN EXCEL"));
         QVERIFY(!barra().isVisible());

@@ -1,17 +1,12 @@
 #include "journal/F_Contabrio.h"
 #include "journal/GraficoMensile.h"
 #include "journal/StampaGrafico.h"
-#include "settings/F_Configurazioni.h"
-#include "shared/ControlloAccesso.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
-#include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
-#include "support/Controlli.h"
-#include "support/GiornaleCaricato.h"
 #include "support/MainDiProva.h"
-#include "support/MessaggiScriptati.h"
+#include "support/ProvaGiornaleCaricato.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -27,8 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -87,25 +80,15 @@ const QColor RossoProfondita = QColor(Qt::red).darker(160);
 
 } // namespace
 
-class TestGrafico : public QObject {
+class TestGrafico : public ProvaGiornaleCaricato {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CartellaTemporanea> m_dir;
-    std::unique_ptr<MessaggiScriptati> m_messaggi;
-
-    static F_Contabrio &giornale() { return giornaleCaricato(); }
-    template <typename T = QWidget> static T *controllo(const QString &nome)
-    {
-        return controlloDelGiornale<T>(nome);
-    }
-    static void clic(const QString &nome) { QTest::mouseClick(controllo(nome), Qt::LeftButton); }
     static GraficoMensile &grafico()
     {
         return *controllo<GraficoMensile>(QStringLiteral("Grafico"));
     }
 
-    static void carica() { caricaGiornale(); }
     // Loads the journal and opens the chart frame.
     static void apriGrafico()
     {
@@ -163,26 +146,16 @@ private:
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        DimenticaAccessoVerificato();
-        m_dir = std::make_unique<CartellaTemporanea>();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio.mdb"));
+        apriProva();
         creaArchivioGrafico(PercorsoArchivio);
-        m_messaggi = std::make_unique<MessaggiScriptati>();
         StampanteDisponibile = false;
     }
     void cleanup()
     {
-        F_Contabrio::scarica();
-        F_Configurazioni::scarica();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_messaggi.reset();
-        m_dir.reset();
+        chiudiProva();
         ParametriDaRileggere = false;
         StampanteDisponibile = false;
         StampanteConfigurata.clear();
-        DimenticaAccessoVerificato();
-        PoliticaErrori::impostaContatore(0);
     }
 
     void ilPulsanteMostraENascondeLaCorniceSenzaRidisegnare()

@@ -9,6 +9,7 @@
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/CaseDiProva.h"
 #include "support/Controlli.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
@@ -41,16 +42,15 @@ class TestInfo : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CartellaTemporanea> m_casa;
-    std::unique_ptr<CartellaTemporanea> m_programma;
+    std::unique_ptr<CaseDiProva> m_case;
     std::unique_ptr<AvvioSelezione> m_avvio;
     std::unique_ptr<MessaggiScriptati> m_messaggi;
 
     QString condivisa(const QString &nome) const
     {
-        return m_casa->percorso(QStringLiteral("QBShared/") + nome);
+        return m_case->casa(QStringLiteral("QBShared/") + nome);
     }
-    QString programma(const QString &nome) const { return m_programma->percorso(nome); }
+    QString programma(const QString &nome) const { return m_case->programma(nome); }
     QPushButton *pulsanteAvvio(const QString &nome) const
     {
         return trovaControllo<QPushButton>(*m_avvio, nome);
@@ -76,13 +76,9 @@ private:
 private slots:
     void init()
     {
-        m_casa = std::make_unique<CartellaTemporanea>();
-        m_programma = std::make_unique<CartellaTemporanea>();
-        qputenv("HOME", QFile::encodeName(m_casa->cartella()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_casa->percorso(QStringLiteral(".config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_casa->percorso(QStringLiteral(".local"))));
+        m_case = std::make_unique<CaseDiProva>();
         m_messaggi = std::make_unique<MessaggiScriptati>();
-        m_avvio = std::make_unique<AvvioSelezione>(m_programma->cartella());
+        m_avvio = std::make_unique<AvvioSelezione>(m_case->programma());
         m_avvio->show();
         QVERIFY(QTest::qWaitForWindowActive(m_avvio.get()));
     }
@@ -120,7 +116,7 @@ private slots:
         QCOMPARE(righe[2].trimmed(), QByteArray("Versione=2.2.0"));
         QVERIFY(righe[3].startsWith("RagioneSociale="));
         QCOMPARE(righe[4].trimmed(), "Percorso=" + QFile::encodeName(CartellaProgramma));
-        QCOMPARE(CartellaProgramma, m_programma->cartella());
+        QCOMPARE(CartellaProgramma, m_case->programma());
         QVERIFY(!QFileInfo::exists(condivisa(QStringLiteral("Downloadtmp.exe"))));
     }
 
@@ -144,7 +140,7 @@ private slots:
     void aPlantedLinkIsNotFollowed()
     {
         installaAggiornatore();
-        const QString bersaglio = m_casa->percorso(QStringLiteral("altrui.txt"));
+        const QString bersaglio = m_case->casa(QStringLiteral("altrui.txt"));
         scriviFile(bersaglio, "dati altrui");
         QVERIFY(QFile::link(bersaglio, condivisa(QStringLiteral("Downloadtmp.exe"))));
         chiediAggiornamento(Messaggi::Risposta::Si);
@@ -157,8 +153,8 @@ private slots:
     {
         installaAggiornatore();
         // The shared folder is a file: nothing can be written in it.
-        QDir(m_casa->percorso(QStringLiteral("QBShared"))).removeRecursively();
-        scriviFile(m_casa->percorso(QStringLiteral("QBShared")), "non una cartella");
+        QDir(m_case->casa(QStringLiteral("QBShared"))).removeRecursively();
+        scriviFile(m_case->casa(QStringLiteral("QBShared")), "non una cartella");
         chiediAggiornamento(Messaggi::Risposta::Si);
         QTest::qWait(300);
         QVERIFY(!QFileInfo::exists(programma(QStringLiteral("avvii.txt"))));
@@ -226,7 +222,7 @@ private slots:
 
     void computerDataSwitchesAreStoredOnMouseRelease()
     {
-        PercorsoArchivio = m_casa->percorso(QStringLiteral("Dati.mdb"));
+        PercorsoArchivio = m_case->casa(QStringLiteral("Dati.mdb"));
         creaArchivioCompleto(PercorsoArchivio);
         AccessoConsentito = true;
         SegnaAccessoVerificato();
@@ -261,7 +257,7 @@ private slots:
             QVERIFY(chiuso.listen(QHostAddress::LocalHost));
             porta = chiuso.serverPort();
         }
-        CartellaImpostazioni = m_programma->cartella();
+        CartellaImpostazioni = m_case->programma();
         ScriviValoreIni(programma(QStringLiteral("Contabrio.inf")), QStringLiteral("Rete"),
                         QStringLiteral("SitoIpPubblico"),
                         QStringLiteral("http://127.0.0.1:%1").arg(porta));

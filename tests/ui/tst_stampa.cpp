@@ -1,18 +1,14 @@
 #include "journal/F_Contabrio.h"
 #include "journal/stampa/StampaGen.h"
-#include "settings/F_Configurazioni.h"
 #include "shared/Configurazione.h"
-#include "shared/ControlloAccesso.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
-#include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "shared/ui/AnteprimaStampa.h"
 #include "support/ArchivioDiProva.h"
-#include "support/ArchivioTemporaneo.h"
 #include "support/Controlli.h"
 #include "support/MainDiProva.h"
-#include "support/MessaggiScriptati.h"
+#include "support/ProvaGiornaleCaricato.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,7 +19,6 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -60,19 +55,10 @@ QStringList didascalieMemorizzate(const QString &percorso)
 
 } // namespace
 
-class TestStampa : public QObject {
+class TestStampa : public ProvaGiornaleCaricato {
     Q_OBJECT
 
-    std::unique_ptr<CartellaTemporanea> m_dir;
-    std::unique_ptr<MessaggiScriptati> m_messaggi;
     std::vector<RichiestaReport> m_richieste;
-
-    static F_Contabrio &giornale() { return *F_Contabrio::caricata(); }
-    template <typename T = QWidget> static T *controllo(const QString &nome)
-    {
-        return trovaControllo<T>(giornale(), nome);
-    }
-    static void clic(const QString &nome) { QTest::mouseClick(controllo(nome), Qt::LeftButton); }
 
     // A journal loaded on an archive whose configured printer is `stampante`, among the
     // printers `installate`.
@@ -94,18 +80,12 @@ class TestStampa : public QObject {
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        DimenticaAccessoVerificato();
-        AccessoConsentito = false;
-        m_dir = std::make_unique<CartellaTemporanea>();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio.mdb"));
-        m_messaggi = std::make_unique<MessaggiScriptati>();
+        apriProva();
         m_richieste.clear();
     }
     void cleanup()
     {
-        F_Contabrio::scarica();
-        F_Configurazioni::scarica();
+        chiudiProva();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<AnteprimaStampa *>(w))
                 delete w;
@@ -115,8 +95,6 @@ private slots:
         StampanteConfigurata.clear();
         StampanteCorrente.clear();
         StampanteDisponibile = false;
-        m_messaggi.reset();
-        m_dir.reset();
     }
 
     void theTooltipNamesTheConfiguredPrinter()
