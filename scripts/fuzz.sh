@@ -7,8 +7,8 @@ bash "$root/scripts/install-deps.sh"
 
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCONTABRIO_FUZZ=ON -DCONTABRIO_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_date_importi --parallel "$(nproc)"
+  -DCONTABRIO_FUZZ=ON -DCONTABRIO_TESTS=OFF -DCONTABRIO_BENCH=OFF >/dev/null
+cmake --build "$build" --target fuzz_date_importi --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 # New inputs go to a working corpus of the build; the seeds in the tree are only read.
 corpus="$build/corpus"
