@@ -285,8 +285,11 @@ Esito modifica(const Contenuto &c, const QString &sezione, const QString &chiave
 
 void salva(const QString &percorso, const QByteArray &byte)
 {
+    // A settings file reached through a link stays a link: the file it leads to is written.
+    const QFileInfo info(percorso);
+    const QString reale = info.isSymLink() ? info.canonicalFilePath() : percorso;
     try {
-        db::FileProvvisorio file(percorso);
+        db::FileProvvisorio file(reale.isEmpty() ? percorso : reale);
         file.scrivi(byte);
         file.mettiAlPosto(db::FileProvvisorio::Modo::Sostituisci);
     } catch (const ErroreDb &) {

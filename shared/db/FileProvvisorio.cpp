@@ -41,10 +41,13 @@ QString nomeProvvisorio(const QString &nomeFinale)
 
 const QRegularExpression &formaDelNome()
 {
+    // The names nomeProvvisorio makes, and the engine's journal beside one.
     static const QRegularExpression forma(
-        QStringLiteral(R"(^\.(.+)\.contabrio-([1-9]\d{0,%1})-[A-Za-z0-9]{%2}(?:-journal)?$)")
+        QStringLiteral(R"(^\.(.+)%1([1-9]\d{0,%2})-[A-Za-z0-9]{%3}(?:%4)?$)")
+            .arg(QRegularExpression::escape(Marca))
             .arg(CifreProcessoMassime - 1)
-            .arg(LettereUniche));
+            .arg(LettereUniche)
+            .arg(QRegularExpression::escape(Giornale)));
     return forma;
 }
 
