@@ -1,12 +1,14 @@
 #include "archive/AvvioSelezione.h"
 #include "journal/CollegaFinestre.h"
 #include "shared/Percorsi.h"
+#include "shared/db/FileProvvisorio.h"
 #include "shared/ui/CarattereProgramma.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    db::ignoraSegnaleLimiteFile();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Contabrio"));
     impostaCarattereProgramma();

@@ -3,16 +3,15 @@
 #include "shared/Aggancio.h"
 #include "shared/FileSicuri.h"
 #include "shared/Percorsi.h"
-#include "shared/FileDiLavoro.h"
 #include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
+#include "shared/db/FileProvvisorio.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstdio>
@@ -100,23 +99,21 @@ void CompattaSulPosto(const QString &percorso)
     // Nobody may open the archive from the compaction until the copy has taken its place: the
     // lock is held from here to the end.
     const db::BloccoArchivio blocco = db::bloccoEsclusivo(percorso);
-    // Under the lock no other compaction of this archive runs: what a stopped one left goes.
+    // Under the lock no other copy writes a file in this archive's place: what a stopped
+    // compaction or restore left goes now, however recent.
     const QFileInfo info(percorso);
-    RimuoviFileDiLavoroAbbandonati(info.path(),
-                                   info.fileName() + QLatin1Char('.'),
-                                   std::chrono::seconds(0));
+    db::rimuoviProvvisoriAbbandonati(info.path(), info.fileName(), std::chrono::seconds(0));
     const Impronta prima = impronta(percorso);
-    const QString compatto = FileCompattoPer(percorso);
-    passo(PassoCompattazione::Compatta);
     // Written whole and flushed to the disk under a hidden name beside the archive, then put in
     // its place by one rename: at every moment the archive's path holds either the old archive
     // or the compacted one, on any file system that renames within a folder atomically.
-    db::compattaArchivioGiaBloccato(percorso, compatto);
-    const auto rimuovi = qScopeGuard([&] { QFile::remove(compatto); });
+    db::FileProvvisorio compatto(percorso);
+    passo(PassoCompattazione::Compatta);
+    db::compattaInFileVuoto(percorso, compatto.percorso());
     passo(PassoCompattazione::SostituisciArchivio);
     if (!(impronta(percorso) == prima))
         throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
-    db::sostituisciConFileCompleto(compatto, percorso);
+    compatto.mettiAlPosto(db::FileProvvisorio::Modo::Sostituisci);
 }
 
 bool OttimizzaArchivio(const QString &percorso, const VarianteOttimizzazione &variante)

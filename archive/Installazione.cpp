@@ -9,11 +9,11 @@
 #include "shared/Module1.h"
 #include "shared/Percorsi.h"
 #include "shared/db/Database.h"
+#include "shared/db/FileProvvisorio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cerrno>
@@ -71,11 +71,14 @@ QString LeggiPrimoElemento(const QString &file)
 
 bool ScriviRigaUnica(const QString &file, const QString &riga)
 {
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+    try {
+        db::FileProvvisorio f(file);
+        f.scrivi((riga + QLatin1Char('\n')).toUtf8());
+        f.mettiAlPosto(db::FileProvvisorio::Modo::Sostituisci);
+    } catch (const ErroreDb &) {
         return false;
-    f.write((riga + QLatin1Char('\n')).toUtf8());
-    return f.commit();
+    }
+    return true;
 }
 
 QString PercorsoArchivioVecchio()

@@ -1,5 +1,9 @@
 #include "Esportazione.h"
 
+#include "VerificaEsportazione.h"
+#include "shared/db/ErroreDb.h"
+#include "shared/db/FileProvvisorio.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -9,7 +13,6 @@
 #include <minizip/unzip.h>
 #include <xlsxwriter.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -19,19 +22,25 @@ struct ChiudiZip {
 };
 using Zip = std::unique_ptr<void, ChiudiZip>;
 
-// One part of the package, whole; nothing when it is missing or unreadable.
+// A template is a sheet with a few titles. A part that unpacks to more is no template, but may
+// be a small file that would fill the memory.
+constexpr ZPOS64_T MassimoParteModello = 8 * 1024 * 1024;
+
+// One part of the package, whole; nothing when it is missing, unreadable or larger than a
+// template's part can be.
 std::optional<QByteArray> voce(const Zip &zip, const QString &nome)
 {
     if (unzLocateFile(zip.get(), nome.toUtf8().constData(), 0) != UNZ_OK)
         return std::nullopt;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        unzOpenCurrentFile(zip.get()) != UNZ_OK)
+        info.uncompressed_size > MassimoParteModello || unzOpenCurrentFile(zip.get()) != UNZ_OK)
         return std::nullopt;
     QByteArray dati;
     char blocco[16384];
     int letti = 0;
-    while ((letti = unzReadCurrentFile(zip.get(), blocco, sizeof blocco)) > 0)
+    while ((letti = unzReadCurrentFile(zip.get(), blocco, sizeof blocco)) > 0 &&
+           ZPOS64_T(dati.size()) + ZPOS64_T(letti) <= MassimoParteModello)
         dati.append(blocco, letti);
     const bool integro = unzCloseCurrentFile(zip.get()) == UNZ_OK && letti == 0;
     if (!integro)
@@ -217,10 +226,13 @@ EsitoScrittura ScriviEsportazione(const QString &percorso, const ModelloFoglio &
                                   const SorgenteRighe &sorgente,
                                   const std::function<void(int fatte)> &avanzamento)
 {
-    const QFileInfo finale(percorso);
-    const QString provvisorio =
-        finale.dir().filePath(QStringLiteral(".~") + finale.fileName() + QStringLiteral(".tmp"));
-    QFile::remove(provvisorio);
+    // A file of this export's own, whatever other copies of the program export into the folder.
+    std::optional<db::FileProvvisorio> provvisorio;
+    try {
+        provvisorio.emplace(percorso);
+    } catch (const ErroreDb &) {
+        return EsitoScrittura::Fallito;
+    }
 
     lxw_workbook_options opzioni{};
     // One row in memory at a time, whatever the grid's size.
@@ -229,7 +241,7 @@ EsitoScrittura ScriviEsportazione(const QString &percorso, const ModelloFoglio &
     const QByteArray cartellaTemporanea = QFile::encodeName(QDir::tempPath());
     opzioni.tmpdir = const_cast<char *>(cartellaTemporanea.constData());
     std::unique_ptr<lxw_workbook, ChiudiLibro> libro(
-        workbook_new_opt(QFile::encodeName(provvisorio).constData(), &opzioni));
+        workbook_new_opt(QFile::encodeName(provvisorio->percorso()).constData(), &opzioni));
     if (!libro)
         return EsitoScrittura::Fallito;
     lxw_worksheet *foglio = workbook_add_worksheet(libro.get(), NomeFoglio.toUtf8().constData());
@@ -254,15 +266,15 @@ EsitoScrittura ScriviEsportazione(const QString &percorso, const ModelloFoglio &
         for (const auto &[colonna, valore] : celle)
             scriviCella(foglio, r, colonna, valore);
     }
-    const lxw_error esito = workbook_close(libro.release());
-    if (esito != LXW_NO_ERROR) {
-        QFile::remove(provvisorio);
+    // The library does not tell when its own temporary files could not be written whole (a
+    // full disk, a file-size limit): the workbook is read back before it counts as written.
+    if (workbook_close(libro.release()) != LXW_NO_ERROR ||
+        !FoglioScrittoPerIntero(provvisorio->percorso()))
         return EsitoScrittura::Fallito;
-    }
-    // rename() replaces the earlier file in one step: never a half file under the final name.
-    if (std::rename(QFile::encodeName(provvisorio).constData(),
-                    QFile::encodeName(percorso).constData()) != 0) {
-        QFile::remove(provvisorio);
+    try {
+        // One rename replaces the earlier file: never a half file under the final name.
+        provvisorio->mettiAlPosto(db::FileProvvisorio::Modo::Sostituisci);
+    } catch (const ErroreDb &) {
         return EsitoScrittura::Fallito;
     }
     return EsitoScrittura::Scritto;

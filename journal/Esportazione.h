@@ -29,7 +29,8 @@ struct ModelloFoglio {
 
 // Reads the template: its workbook, relationships, shared strings and sheet "Foglio1",
 // through minizip, the zip library libxlsxwriter itself uses.
-// Nothing when the file is missing, is no workbook, or has no such sheet.
+// Nothing when the file is missing, is no workbook, has no such sheet, or has a part that would
+// unpack to more than a template holds, refused before it fills the memory.
 std::optional<ModelloFoglio> LeggiModello(const QString &percorso);
 
 // A workbook with the empty sheet "Foglio1": the template the program ships. False on failure.
@@ -52,8 +53,9 @@ enum class EsitoScrittura { Scritto, Fallito };
 // Writes the workbook at `percorso`: sheet row i + 1 takes grid row i when the template leaves
 // its column A empty, the template's own cells otherwise; every template cell the grid does not
 // cover is kept. Empty texts leave their cell blank. `avanzamento` hears of each grid row done.
-// The file is written under a temporary name in the same folder and renamed into place only
-// when complete: a failure leaves any earlier file of that name as it was.
+// The file is written under a provisional name of its own in the same folder (db::FileProvvisorio),
+// read back, and renamed into place only when complete: a failure (a full disk, a file-size
+// limit) leaves any earlier file of that name as it was.
 EsitoScrittura ScriviEsportazione(const QString &percorso, const ModelloFoglio &modello,
                                   const SorgenteRighe &sorgente,
                                   const std::function<void(int fatte)> &avanzamento = {});

@@ -1,7 +1,7 @@
 #include "Backup.h"
 
 #include "Aggancio.h"
-#include "FileDiLavoro.h"
+#include "FileLavoro.h"
 #include "Globali.h"
 #include "Messaggi.h"
 #include "Percorsi.h"
@@ -9,13 +9,12 @@
 #include "PrimaRigaConfigurazione.h"
 #include "db/BloccoArchivio.h"
 #include "db/Database.h"
+#include "db/FileProvvisorio.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <sys/vfs.h>
 
 namespace Backup {
@@ -24,7 +23,8 @@ Aggancio<void(const QString &, const QString &)> &compattazione()
 {
     static Aggancio<void(const QString &, const QString &)> a(
         [](const QString &sorgente, const QString &destinazione) {
-            db::compattaArchivio(sorgente, destinazione);
+            const db::BloccoArchivio esclusivo = db::bloccoEsclusivo(sorgente);
+            db::compattaInFileVuoto(sorgente, destinazione);
         });
     return a;
 }
@@ -75,14 +75,12 @@ bool ArchivioInRete(const QString &percorso)
 
 CopiaDiLavoro::CopiaDiLavoro(const QString &archivio)
 {
-    const QString cartellaLavoro = CartellaLavoro();
+    // In this process's own work folder: two copies of the program backing up at once never mix
+    // their archives, and what a stopped copy left goes with its folder.
+    const QString cartellaLavoro = CartellaLavoroPrivata();
     if (cartellaLavoro.isEmpty())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido);
-    RimuoviFileDiLavoroAbbandonati(cartellaLavoro);
-    // One working copy per process: two copies of the program backing up at once never mix
-    // their archives.
-    m_percorso =
-        cartellaLavoro + QStringLiteral("/copia-%1.mdb").arg(QCoreApplication::applicationPid());
+    m_percorso = cartellaLavoro + QStringLiteral("/copia.mdb");
     try {
         db::copiaArchivio(archivio, m_percorso, true);
     } catch (const ErroreDb &) {
@@ -94,7 +92,7 @@ CopiaDiLavoro::CopiaDiLavoro(const QString &archivio)
 CopiaDiLavoro::~CopiaDiLavoro()
 {
     QFile::remove(m_percorso);
-    QFile::remove(db::BloccoArchivio::percorsoSidecar(m_percorso)); // private to this process
+    QFile::remove(db::BloccoArchivio::percorsoSidecar(m_percorso));
 }
 
 QString CompattaInBackup(const CopiaDiLavoro &copia, const QString &cartellaIndicata,
@@ -109,23 +107,11 @@ QString CompattaInBackup(const CopiaDiLavoro &copia, const QString &cartellaIndi
     if (!QFileInfo(cartella).isDir())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, cartella);
     const QString destinazione = cartella + QLatin1Char('/') + nome;
-    RimuoviFileDiLavoroAbbandonati(cartella);
-    const QString temporaneo =
-        cartella + QStringLiteral("/.") + nome +
-        QStringLiteral(".%1.parziale").arg(QCoreApplication::applicationPid());
-    QFile::remove(temporaneo);
-    try {
-        compatta(copia.percorso(), temporaneo);
-    } catch (const ErroreDb &) {
-        QFile::remove(temporaneo);
-        throw;
-    }
-    // Only a complete copy replaces the backup made earlier the same day.
-    if (std::rename(QFile::encodeName(temporaneo).constData(),
-                    QFile::encodeName(destinazione).constData()) != 0) {
-        QFile::remove(temporaneo);
-        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, destinazione);
-    }
+    // Only a complete copy replaces the backup made earlier the same day. The folder is the
+    // user's: nothing in it is touched but this backup and its own provisional files.
+    db::FileProvvisorio provvisorio(destinazione);
+    compatta(copia.percorso(), provvisorio.percorso());
+    provvisorio.mettiAlPosto(db::FileProvvisorio::Modo::Sostituisci);
     return destinazione;
 }
 

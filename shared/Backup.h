@@ -24,10 +24,10 @@ std::optional<ErroreDb> EseguiBackup();
 // The two halves of that backup, for the backup on request, which asks and reads its folder in
 // between.
 //
-// The working copy: a consistent snapshot of a live archive in the program's work folder, taken
-// under the archive's shared lock through the engine's copy, never a file copy that another copy
-// of the program may be writing under. Removed with the object. Throws ErroreDb when it cannot
-// be made.
+// The working copy: a consistent snapshot of a live archive in this process's own work folder
+// (CartellaLavoroPrivata), taken under the archive's shared lock through the engine's copy, never
+// a file copy that another copy of the program may be writing under. Removed with the object.
+// Throws ErroreDb when it cannot be made.
 class CopiaDiLavoro {
 public:
     explicit CopiaDiLavoro(const QString &archivio);

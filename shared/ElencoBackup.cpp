@@ -46,7 +46,7 @@ std::optional<QList<VoceBackup>> ElencoBackup(const QString &cartella)
 
 void VerificaArchivioLeggibile(const QString &percorso)
 {
-    db::Database archivio = db::Database::apri(percorso);
+    db::Database archivio = db::Database::apriInSolaLettura(percorso);
     const QStringList tabelle = archivio.tabelle();
     const bool conMovimenti = std::any_of(tabelle.begin(), tabelle.end(), [](const QString &t) {
         return t.compare(QStringLiteral("TabellaMovimenti"), Qt::CaseInsensitive) == 0;

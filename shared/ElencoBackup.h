@@ -30,5 +30,5 @@ std::optional<QList<VoceBackup>> ElencoBackup(const QString &cartella);
 QString FileNellaCartella(const QString &cartella, const QString &nome);
 
 // Throws ErroreDb with the engine's reason unless the file opens as one of our archives and
-// holds the movements table.
+// holds the movements table. Only reads it: nothing is made beside it.
 void VerificaArchivioLeggibile(const QString &percorso);

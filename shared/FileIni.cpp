@@ -1,10 +1,12 @@
 #include "FileIni.h"
 
+#include "db/ErroreDb.h"
+#include "db/FileProvvisorio.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -283,14 +285,16 @@ Esito modifica(const Contenuto &c, const QString &sezione, const QString &chiave
 
 void salva(const QString &percorso, const QByteArray &byte)
 {
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    if (file.write(byte) != byte.size()) {
-        file.cancelWriting();
-        return;
+    // A settings file reached through a link stays a link: the file it leads to is written.
+    const QFileInfo info(percorso);
+    const QString reale = info.isSymLink() ? info.canonicalFilePath() : percorso;
+    try {
+        db::FileProvvisorio file(reale.isEmpty() ? percorso : reale);
+        file.scrivi(byte);
+        file.mettiAlPosto(db::FileProvvisorio::Modo::Sostituisci);
+    } catch (const ErroreDb &) {
+        // As Windows' profile writer: a file that cannot be written keeps what it held.
     }
-    file.commit();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Percorsi.h"
 #include "db/ErroreDb.h"
+#include "db/FileProvvisorio.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,9 +34,7 @@ bool diUnaCopiaFinita(const QString &nome)
 {
     bool numero = false;
     const qint64 pid = nome.section(QLatin1Char('-'), 1, 1).toLongLong(&numero);
-    if (!numero || pid <= 0 || pid == ::getpid())
-        return false;
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    return numero && db::processoFinito(pid);
 }
 
 void rimuoviCartelleAbbandonate(const QString &lavoro)
@@ -51,10 +50,14 @@ void rimuoviCartelleAbbandonate(const QString &lavoro)
 // This process's folder, removed when the process ends in order.
 class CartellaDelProcesso {
 public:
-    ~CartellaDelProcesso()
+    ~CartellaDelProcesso() { rimuovi(); }
+
+    void rimuovi()
     {
         if (!m_cartella.isEmpty())
             QDir(m_cartella).removeRecursively();
+        m_cartella.clear();
+        m_lavoro.clear();
     }
 
     QString cartella()
@@ -81,12 +84,22 @@ private:
     QString m_cartella; // "" until made
 };
 
+CartellaDelProcesso &cartellaDelProcesso()
+{
+    static CartellaDelProcesso propria;
+    return propria;
+}
+
 } // namespace
 
 QString CartellaLavoroPrivata()
 {
-    static CartellaDelProcesso propria;
-    return propria.cartella();
+    return cartellaDelProcesso().cartella();
+}
+
+void RimuoviCartellaLavoroPrivata()
+{
+    cartellaDelProcesso().rimuovi();
 }
 
 QString CreaFileLavoro(QFile &file, const QString &nome)

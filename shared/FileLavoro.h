@@ -13,6 +13,10 @@ class QFile;
 // "" when it cannot be made safely. Folders left by copies that no longer run are removed.
 QString CartellaLavoroPrivata();
 
+// Removes the folder and all in it: the program ends. Its static destructor does the same for an
+// ending through main(), which the immediate ending (TerminaProgramma) never reaches.
+void RimuoviCartellaLavoroPrivata();
+
 // Makes `nome` anew in that folder and opens it on `file` for writing: whatever stood there is
 // removed first, and the file is created exclusively and never through a link, readable by the
 // user only. Answers the file's path (`file`, open on the file itself, carries no name). Throws

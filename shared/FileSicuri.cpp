@@ -1,16 +1,21 @@
 #include "FileSicuri.h"
 
 #include "db/ErroreDb.h"
+#include "db/FileProvvisorio.h"
 #include "db/Rinomina.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+
+namespace {
+
+ErroreDb giaEsistente(const QString &a)
+{
+    return ErroreDb(NumeroErrore::FileGiaEsistente, QStringLiteral("File già esistente: ") + a);
+}
+
+} // namespace
 
 void SpostaSenzaSostituire(const QString &da, const QString &a)
 {
@@ -18,18 +23,18 @@ void SpostaSenzaSostituire(const QString &da, const QString &a)
     if (esito == 0)
         return;
     if (esito == EEXIST)
-        throw ErroreDb(NumeroErrore::FileGiaEsistente, QStringLiteral("File già esistente: ") + a);
+        throw giaEsistente(a);
     if (esito != EXDEV)
         throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
 
-    const QFileInfo info(a);
-    const QString temporaneo = info.path() + QStringLiteral("/.") + info.fileName() +
-                               QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
-    QFile::remove(temporaneo);
-    if (!QFile::copy(da, temporaneo) || !db::sincronizzaFile(temporaneo) ||
-        db::rinominaSenzaSostituire(temporaneo, a) != 0) {
-        QFile::remove(temporaneo);
-        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
+    try {
+        db::FileProvvisorio copia(a);
+        copia.copiaDa(da);
+        copia.mettiAlPosto(db::FileProvvisorio::Modo::NonSostituire);
+    } catch (const ErroreDb &e) {
+        if (e.numero() == NumeroErrore::DatabaseEsistente)
+            throw giaEsistente(a);
+        throw;
     }
     if (!QFile::remove(da)) {
         QFile::remove(a);

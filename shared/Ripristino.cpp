@@ -5,9 +5,8 @@
 #include "Importi.h"
 #include "db/BloccoArchivio.h"
 #include "db/Database.h"
-#include "db/Rinomina.h"
+#include "db/FileProvvisorio.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,16 +36,6 @@ void passo(PassoRipristino p)
         Ripristino::guastoInstallato(p);
 }
 
-// A file that goes unless it was kept.
-struct FileProvvisorio {
-    QString percorso;
-    ~FileProvvisorio()
-    {
-        if (!percorso.isEmpty())
-            QFile::remove(percorso);
-    }
-};
-
 QString versioneArchivio(db::Database &archivio)
 {
     if (!archivio.tabelle().contains(QStringLiteral("TabellaVersione"), Qt::CaseInsensitive))
@@ -60,17 +49,9 @@ QString versioneArchivio(db::Database &archivio)
 // depend on its being readable. Never over an existing file.
 void copiaGrezza(const QString &da, const QString &a)
 {
-    FileProvvisorio temporaneo{QFileInfo(a).path() + QStringLiteral("/.") +
-                               QFileInfo(a).fileName() +
-                               QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid())};
-    QFile::remove(temporaneo.percorso);
-    if (!QFile::copy(da, temporaneo.percorso) || !db::sincronizzaFile(temporaneo.percorso))
-        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
-    const int e = db::rinominaSenzaSostituire(temporaneo.percorso, a);
-    if (e == EEXIST)
-        throw ErroreDb::di(NumeroErrore::DatabaseEsistente, a);
-    if (e != 0)
-        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, a);
+    db::FileProvvisorio temporaneo(a);
+    temporaneo.copiaDa(da);
+    temporaneo.mettiAlPosto(db::FileProvvisorio::Modo::NonSostituire);
 }
 
 void copiaSicurezza(const QString &archivio, const QString &destinazione)
@@ -113,27 +94,19 @@ QString conservaCopiaSicurezza(const QString &archivio, const QString &cartella)
 // are announced only on the way in, not when the safety copy goes back.
 void mettiAlPosto(const QString &sorgente, const QString &archivio, bool annunciaPassi)
 {
-    const QFileInfo info(archivio);
-    FileProvvisorio temporaneo{
-        info.path() + QStringLiteral("/.") + info.fileName() +
-        QStringLiteral(".%1.ripristino").arg(QCoreApplication::applicationPid())};
-    QFile::remove(temporaneo.percorso);
+    db::FileProvvisorio temporaneo(archivio);
     if (annunciaPassi)
         passo(PassoRipristino::CopiaTemporanea);
     try {
-        db::copiaArchivioGiaBloccato(sorgente, temporaneo.percorso, false);
+        db::copiaInFileVuoto(sorgente, temporaneo.percorso());
     } catch (const ErroreDb &e) {
         if (e.numero() != NumeroErrore::FormatoNonRiconosciuto)
             throw;
-        copiaGrezza(sorgente, temporaneo.percorso); // a safety copy of an unreadable archive
+        temporaneo.copiaDa(sorgente); // a safety copy of an unreadable archive
     }
     if (annunciaPassi)
         passo(PassoRipristino::Sostituzione);
-    if (std::rename(QFile::encodeName(temporaneo.percorso).constData(),
-                    QFile::encodeName(archivio).constData()) != 0)
-        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, archivio);
-    temporaneo.percorso.clear();
-    db::sincronizzaFile(info.path()); // the rename itself reaches the disk
+    temporaneo.mettiAlPosto(db::FileProvvisorio::Modo::Sostituisci);
 }
 
 // After the exchange: the restored archive must open under the lock this restore holds.
@@ -159,7 +132,7 @@ QString NomeCopiaSicurezza(const QString &nomeArchivio, const QDateTime &momento
 void VerificaBackupDaRipristinare(const QString &backup)
 {
     VerificaArchivioLeggibile(backup);
-    db::Database archivio = db::Database::apri(backup);
+    db::Database archivio = db::Database::apriInSolaLettura(backup);
     const QString versione = versioneArchivio(archivio);
     archivio.chiudi();
     if (ConvertiInImporto(versione) > ConvertiInImporto(VersioneProgramma))
@@ -180,6 +153,10 @@ QString RipristinaBackup(const QString &backup, const QString &archivio,
         db::BloccoArchivio::Esito::Preso)
         throw ErroreDb(PermessoNegato, QStringLiteral("Permesso negato"));
 
+    // Under the lock no other copy writes in the archive's place: what a stopped restore or
+    // compaction left goes now.
+    db::rimuoviProvvisoriAbbandonati(QFileInfo(archivio).path(), QFileInfo(archivio).fileName(),
+                                     std::chrono::seconds(0));
     passo(PassoRipristino::CopiaSicurezza);
     const QString sicurezza = conservaCopiaSicurezza(archivio, cartellaSicurezza);
     mettiAlPosto(backup, archivio, true);

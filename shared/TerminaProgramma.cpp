@@ -1,6 +1,7 @@
 #include "TerminaProgramma.h"
 
 #include "Aggancio.h"
+#include "FileLavoro.h"
 #include "db/Database.h"
 
 #include <cstdio>
@@ -20,6 +21,7 @@ void TerminaProgramma(int codice)
     // A replacement must not return; if it does, end anyway.
     sostituto()(codice);
     db::chiudiTuttiGliArchivi();
+    RimuoviCartellaLavoroPrivata();
     std::fflush(nullptr);
     _exit(codice);
 }

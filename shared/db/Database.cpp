@@ -3,7 +3,7 @@
 #include "Collazione.h"
 #include "Colonne.h"
 #include "Connessione.h"
-#include "Rinomina.h"
+#include "FileProvvisorio.h"
 
 #include <QDir>
 #include <QFile>
@@ -358,6 +358,16 @@ Database Database::apriConBlocco(const QString &percorso, bool condiviso)
     return Database(std::move(c));
 }
 
+Database Database::apriInSolaLettura(const QString &percorso)
+{
+    const Intestazione intestazione = verificaArchivio(percorso);
+    // No lock file, no conversion, no reindexing: the file is only looked at.
+    auto c =
+        nuovaConnessione(percorso, apriSqlite(percorso, SQLITE_OPEN_READONLY), BloccoArchivio());
+    c->identitaSchema = intestazione.identitaSchema;
+    return Database(std::move(c));
+}
+
 Database Database::crea(const QString &percorso)
 {
     const QFileInfo info(percorso);
@@ -631,67 +641,38 @@ QString Database::verificaRapida() const
 
 namespace {
 
-QString nomeTemporaneo(const QString &destinazione)
-{
-    const QFileInfo info(destinazione);
-    return info.path() + QStringLiteral("/.") + info.fileName() +
-           QStringLiteral(".%1.tmp").arg(::getpid());
-}
-
-void sincronizzaCartella(const QString &cartella)
-{
-    const int fd =
-        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Moves the finished temporary file into place; without sovrascrivi an existing destination
-// is never replaced.
-void mettiAlPosto(const QString &temporaneo, const QString &destinazione, bool sovrascrivi)
-{
-    // A copy the disk may not hold never takes an archive's place.
-    if (!sincronizzaFile(temporaneo)) {
-        QFile::remove(temporaneo);
-        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, destinazione);
-    }
-    const int e = sovrascrivi ? (::rename(QFile::encodeName(temporaneo).constData(),
-                                          QFile::encodeName(destinazione).constData()) == 0
-                                     ? 0
-                                     : errno)
-                              : rinominaSenzaSostituire(temporaneo, destinazione);
-    if (e != 0) {
-        QFile::remove(temporaneo);
-        throw ErroreDb::di(e == EEXIST ? NumeroErrore::DatabaseEsistente
-                                       : NumeroErrore::ErroreDiscoORete,
-                           destinazione);
-    }
-    sincronizzaCartella(QFileInfo(destinazione).path());
-}
-
 void verificaDestinazione(const QString &destinazione, bool sovrascrivi)
 {
     const QFileInfo info(destinazione);
     if (destinazione.isEmpty() || !QFileInfo(info.path()).isDir())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, destinazione);
-    // The copy is written under a longer temporary name first.
-    if (QFile::encodeName(QFileInfo(nomeTemporaneo(destinazione)).fileName()).size() > NAME_MAX)
+    // The copy is written under a longer provisional name first.
+    if (QFile::encodeName(info.fileName()).size() + ByteAggiuntiProvvisorio > NAME_MAX)
         throw erroreNomeTroppoLungo(destinazione);
     if (!sovrascrivi && info.exists())
         throw ErroreDb::di(NumeroErrore::DatabaseEsistente, destinazione);
+}
+
+// Nothing is ever written over a file that holds something.
+void verificaVuoto(const QString &percorso)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(percorso).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
+    if (info.st_size != 0)
+        throw ErroreDb::di(NumeroErrore::DatabaseEsistente, percorso);
 }
 
 } // namespace
 
 BloccoArchivio bloccoEsclusivo(const QString &percorso)
 {
+    // A missing or foreign file says so, not "in use", and gets no lock file beside it.
+    verificaArchivio(percorso);
     BloccoArchivio esclusivo;
     const BloccoArchivio::Esito esito = esclusivo.prendi(percorso, BloccoArchivio::Modo::Esclusivo);
     if (esito == BloccoArchivio::Esito::Preso)
         return esclusivo;
-    verificaArchivio(percorso); // a missing or foreign file says so, not "in use"
     if (esito == BloccoArchivio::Esito::NonConsentito)
         throw ErroreDb::di(NumeroErrore::SolaLettura, percorso);
     throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
@@ -700,29 +681,18 @@ BloccoArchivio bloccoEsclusivo(const QString &percorso)
 void compattaArchivio(const QString &sorgente, const QString &destinazione)
 {
     const BloccoArchivio esclusivo = bloccoEsclusivo(sorgente);
-    compattaArchivioGiaBloccato(sorgente, destinazione);
+    verificaDestinazione(destinazione, false);
+    FileProvvisorio provvisorio(destinazione);
+    compattaInFileVuoto(sorgente, provvisorio.percorso());
+    provvisorio.mettiAlPosto(FileProvvisorio::Modo::NonSostituire);
 }
 
-void compattaArchivioGiaBloccato(const QString &sorgente, const QString &destinazione)
+void compattaInFileVuoto(const QString &sorgente, const QString &vuoto)
 {
     verificaArchivio(sorgente);
-    verificaDestinazione(destinazione, false);
+    verificaVuoto(vuoto);
     ConnessionePtr c = apriSqlite(sorgente, SQLITE_OPEN_READWRITE);
-    const QString temporaneo = nomeTemporaneo(destinazione);
-    QFile::remove(temporaneo);
-    try {
-        eseguiSql(c.get(), QStringLiteral("VACUUM INTO ?"), {temporaneo});
-    } catch (const ErroreDb &) {
-        QFile::remove(temporaneo);
-        throw;
-    }
-    c.reset();
-    mettiAlPosto(temporaneo, destinazione, false);
-}
-
-void sostituisciConFileCompleto(const QString &completo, const QString &archivio)
-{
-    mettiAlPosto(completo, archivio, true);
+    eseguiSql(c.get(), QStringLiteral("VACUUM INTO ?"), {vuoto});
 }
 
 void copiaArchivio(const QString &sorgente, const QString &destinazione, bool sovrascrivi)
@@ -737,28 +707,26 @@ void copiaArchivioGiaBloccato(const QString &sorgente, const QString &destinazio
 {
     verificaArchivio(sorgente);
     verificaDestinazione(destinazione, sovrascrivi);
+    FileProvvisorio provvisorio(destinazione);
+    copiaInFileVuoto(sorgente, provvisorio.percorso());
+    provvisorio.mettiAlPosto(sovrascrivi ? FileProvvisorio::Modo::Sostituisci
+                                         : FileProvvisorio::Modo::NonSostituire);
+}
+
+void copiaInFileVuoto(const QString &sorgente, const QString &vuoto)
+{
+    verificaArchivio(sorgente);
+    verificaVuoto(vuoto);
     ConnessionePtr da = apriSqlite(sorgente, SQLITE_OPEN_READONLY);
-    const QString temporaneo = nomeTemporaneo(destinazione);
-    QFile::remove(temporaneo);
-    {
-        ConnessionePtr a = apriSqlite(temporaneo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        sqlite3_backup *copia = sqlite3_backup_init(a.get(), "main", da.get(), "main");
-        if (!copia) {
-            const ErroreDb e = erroreSqlite(a.get(), sqlite3_errcode(a.get()));
-            a.reset();
-            QFile::remove(temporaneo);
-            throw e;
-        }
-        // One step copies every page under one read lock: the copy is one consistent moment.
-        const int rc = sqlite3_backup_step(copia, -1);
-        sqlite3_backup_finish(copia);
-        if (rc != SQLITE_DONE) {
-            a.reset();
-            QFile::remove(temporaneo);
-            throw erroreSqlite(nullptr, rc);
-        }
-    }
-    mettiAlPosto(temporaneo, destinazione, sovrascrivi);
+    ConnessionePtr a = apriSqlite(vuoto, SQLITE_OPEN_READWRITE);
+    sqlite3_backup *copia = sqlite3_backup_init(a.get(), "main", da.get(), "main");
+    if (!copia)
+        throw erroreSqlite(a.get(), sqlite3_errcode(a.get()));
+    // One step copies every page under one read lock: the copy is one consistent moment.
+    const int rc = sqlite3_backup_step(copia, -1);
+    sqlite3_backup_finish(copia);
+    if (rc != SQLITE_DONE)
+        throw erroreSqlite(nullptr, rc);
 }
 
 void chiudiTuttiGliArchivi()

@@ -31,6 +31,11 @@ public:
     // own), which a shared open would wait on.
     static Database apriSottoBlocco(const QString &percorso);
 
+    // Opens an archive that is only to be read and checked (a backup, a file the user picked):
+    // nothing is made beside it and nothing in it changes, not even to bring it up to date.
+    // Writing through this handle fails.
+    static Database apriInSolaLettura(const QString &percorso);
+
     // Creates a new, empty archive and opens it. 3204 when a file already stands there.
     static Database crea(const QString &percorso);
 
@@ -92,13 +97,10 @@ BloccoArchivio bloccoEsclusivo(const QString &percorso);
 // Compacts an archive into a new file. 3196 while anyone holds the source open; 3204 when the
 // destination exists. The destination appears whole or not at all.
 void compattaArchivio(const QString &sorgente, const QString &destinazione);
-// The same, for a caller that already holds the source's exclusive lock (BloccoArchivio) and
-// keeps it past the compaction, so nobody can write the source in between.
-void compattaArchivioGiaBloccato(const QString &sorgente, const QString &destinazione);
-
-// Renames a complete file over an archive in one step, once its data is on the disk, and makes
-// the rename itself durable. The caller holds the archive's exclusive lock.
-void sostituisciConFileCompleto(const QString &completo, const QString &archivio);
+// Compacts an archive into `vuoto`, an empty file made for it (a FileProvvisorio), for a caller
+// that puts it in place itself and keeps others from writing the source meanwhile. 3204 when
+// the file is not empty.
+void compattaInFileVuoto(const QString &sorgente, const QString &vuoto);
 
 // A consistent copy of an archive that others may be writing, taken through SQLite's backup
 // interface. With sovrascrivi the copy replaces an existing destination, only once complete.
@@ -106,6 +108,8 @@ void copiaArchivio(const QString &sorgente, const QString &destinazione, bool so
 // The same, for a caller that already holds the source's lock (BloccoArchivio).
 void copiaArchivioGiaBloccato(const QString &sorgente, const QString &destinazione,
                               bool sovrascrivi);
+// The same copy into `vuoto`, as compattaInFileVuoto.
+void copiaInFileVuoto(const QString &sorgente, const QString &vuoto);
 
 // Closes every archive this process holds open (used when the program ends at once).
 void chiudiTuttiGliArchivi();

@@ -5,6 +5,7 @@
 #include "archive/NomeArchivio.h"
 #include "shared/FileIni.h"
 #include "shared/db/Database.h"
+#include "shared/db/FileProvvisorio.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/NomiCasi.h"
@@ -39,10 +40,9 @@ TEST(NomeNuovoArchivioLungo, ANameWithNoRoomForItsCompanionFilesIsRefused)
     creaArchivioCompleto(percorso);
     db::Database::apri(percorso).esegui(QStringLiteral(
         "INSERT INTO TabellaMovimenti (Data, Descrizione) VALUES ('2024-01-01', 'x')"));
-    EXPECT_LE(QFile::encodeName(QStringLiteral(".") + QStringLiteral("311224-") + archivio +
-                                QStringLiteral(".4194303.parziale.4194303.tmp"))
-                  .size(),
-              255);
+    const QString backup = QStringLiteral("311224-") + archivio;
+    EXPECT_LE(QFile::encodeName(backup).size() + db::ByteAggiuntiProvvisorio, 255);
+    db::copiaArchivio(percorso, dir.percorso(backup), false); // through its provisional name
 }
 
 TEST_P(NomeNuovoArchivio, IsJudgedCharacterByCharacter)

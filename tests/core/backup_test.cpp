@@ -6,16 +6,19 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/MessaggiScriptati.h"
+#include "support/ProvvisorioAltrui.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <gtest/gtest.h>
 
 namespace {
 
+// Read as a user looking at a backup would: nothing is left beside it.
 int movimenti(const QString &percorso)
 {
-    db::Database archivio = db::Database::apri(percorso);
+    db::Database archivio = db::Database::apriInSolaLettura(percorso);
     return archivio.apriRecordset(QStringLiteral("SELECT Indice FROM TabellaMovimenti"))
         .conteggio();
 }
@@ -69,13 +72,12 @@ protected:
                NomeFileBackup(QDate::currentDate(), QStringLiteral("Archivio.mdb"));
     }
 
-    // Everything in the backup folder, hidden files included, but the lock files that opening
-    // a backup to look at it leaves beside it.
+    // Everything in the backup folder, hidden files included.
     QStringList contenutoCartella() const
     {
         QStringList file =
             QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-        file.removeIf([](const QString &f) { return f.endsWith(QStringLiteral(".ldb")); });
+        file.sort();
         return file;
     }
 
@@ -135,6 +137,62 @@ TEST_F(BackupAutomatico, AFailedBackupKeepsTheEarlierBackupOfTheDay)
     const auto mancato = EseguiBackup();
     ASSERT_TRUE(mancato.has_value());
     EXPECT_EQ(mancato->numero(), NumeroErrore::FormatoNonRiconosciuto);
+    EXPECT_EQ(movimenti(backupDelGiorno()), 2);
+}
+
+// The folder is the user's: whatever else they keep in it stays as it was, however old and
+// however much its name looks like a work file. Only what a stopped backup of the program left
+// goes, once its process has ended.
+TEST_F(BackupAutomatico, AUsersOwnFilesInTheFolderAreNeverRemoved)
+{
+    QDir().mkpath(cartella);
+    const QString oggi = NomeFileBackup(QDate::currentDate(), QStringLiteral("Archivio.mdb"));
+    const QStringList propri = {
+        QStringLiteral("copia-2023.mdb"), // an archive of the user's, with movements
+        QStringLiteral("copia-2023.ldb"),
+        QStringLiteral(".appunti.2024.tmp"),
+        QStringLiteral(".x.2025.parziale"),
+        QStringLiteral(".") + oggi + QStringLiteral(".4194304.parziale"),
+        QStringLiteral(".") + oggi + QStringLiteral(".4194304.tmp"),
+        QStringLiteral(".Archivio.mdb.compatto-4194304"),
+        QStringLiteral("compatto.mdb"),
+        QStringLiteral("vecchio.mdb"),
+        QStringLiteral("~$Prima nota.xlsx"),
+    };
+    for (const QString &nome : propri) {
+        SCOPED_TRACE(nome.toStdString());
+        if (nome == QLatin1String("copia-2023.mdb")) {
+            creaArchivioCompleto(cartella + QStringLiteral("/copia-2023.mdb"));
+            for (int i = 0; i < 5; ++i)
+                aggiungiMovimento(cartella + QStringLiteral("/copia-2023.mdb"),
+                                  QStringLiteral("dell'utente"));
+        } else {
+            scriviFile(cartella + QLatin1Char('/') + nome, nome.toUtf8());
+        }
+        ASSERT_TRUE(invecchia(cartella + QLatin1Char('/') + nome));
+    }
+    QHash<QString, QByteArray> prima;
+    for (const QString &nome : propri)
+        prima.insert(nome, leggiFile(cartella + QLatin1Char('/') + nome));
+    // A backup killed yesterday, and one another copy is writing now.
+    ProvvisorioAltrui uccisa(cartella + QLatin1Char('/') + oggi);
+    uccisa.uccidi();
+    ASSERT_TRUE(invecchia(uccisa.percorso()));
+    ProvvisorioAltrui vivente(cartella + QLatin1Char('/') + oggi);
+
+    backupAutomatico();
+    {
+        const CopiaDiLavoro copia(PercorsoArchivio); // the backup on request, its two halves
+        CompattaInBackup(copia, cartella, oggi);
+    }
+
+    QStringList attesi = propri + QStringList{oggi, QFileInfo(vivente.percorso()).fileName()};
+    attesi.sort();
+    EXPECT_EQ(contenutoCartella(), attesi);
+    for (const QString &nome : propri)
+        EXPECT_EQ(leggiFile(cartella + QLatin1Char('/') + nome), prima.value(nome))
+            << nome.toStdString();
+    EXPECT_EQ(movimenti(cartella + QStringLiteral("/copia-2023.mdb")), 5);
     EXPECT_EQ(movimenti(backupDelGiorno()), 2);
 }
 

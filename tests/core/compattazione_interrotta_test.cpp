@@ -8,6 +8,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/Lavoratore.h"
 #include "support/MessaggiScriptati.h"
+#include "support/ProvvisorioAltrui.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -156,16 +157,36 @@ protected:
     QString percorso, lavoro, modello;
 };
 
+// What a compaction killed after writing its copy whole leaves beside the archive.
+QString copiaLasciataDaUnaCopiaUccisa(const QString &archivio, const QByteArray &contenuto)
+{
+    ProvvisorioAltrui altrui(archivio);
+    altrui.uccidi();
+    scriviFile(altrui.percorso(), contenuto);
+    return altrui.percorso();
+}
+
 TEST_F(ArchivioMancante, ACompleteCompactedCopyIsPutBack)
 {
-    const QString copia = QFileInfo(percorso).path() + QStringLiteral("/.Cassa.mdb.compatto-4242");
-    ASSERT_TRUE(QFile::copy(modello, copia));
+    const QString copia = copiaLasciataDaUnaCopiaUccisa(percorso, leggiFile(modello));
     MessaggiScriptati messaggi;
     EXPECT_TRUE(RecuperaArchivioMancante(percorso, lavoro));
     EXPECT_EQ(righe(percorso), righe(modello));
     EXPECT_FALSE(QFileInfo::exists(copia));
     ASSERT_EQ(messaggi.mostrati.size(), 1);
     EXPECT_TRUE(messaggi.mostrati.first().contains(percorso));
+}
+
+TEST_F(ArchivioMancante, ACopyCutShortIsNeverTakenForTheArchive)
+{
+    aggiungiMovimentiInSerie(modello, 2000);
+    const QByteArray intero = leggiFile(modello);
+    const QString copia = copiaLasciataDaUnaCopiaUccisa(percorso, intero.left(intero.size() / 2));
+    MessaggiScriptati messaggi;
+    RecuperaArchivioMancante(percorso, lavoro);
+    EXPECT_FALSE(QFileInfo::exists(percorso));
+    EXPECT_TRUE(QFileInfo::exists(copia));
+    EXPECT_EQ(messaggi.mostrati, QStringList());
 }
 
 TEST_F(ArchivioMancante, DataLeftInTheWorkFolderIsShownAndNoEmptyArchiveIsMade)
@@ -189,38 +210,6 @@ TEST_F(ArchivioMancante, NothingToRecoverOrNothingMissingSaysNothing)
     ASSERT_TRUE(QFile::copy(modello, lavoro + QStringLiteral("/vecchio.mdb")));
     EXPECT_TRUE(RecuperaArchivioMancante(percorso, lavoro)); // there: nothing to do
     EXPECT_EQ(messaggi.mostrati, QStringList());
-}
-
-// The backup's leftovers go at a later backup's start: only those of processes that ended.
-TEST(FileDiLavoro, StaleCopiesOfEndedProcessesGoOthersStay)
-{
-    CartellaTemporanea dir;
-    QProcess p;
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
-    p.waitForFinished(Lavoratore::AttesaMassimaMs);
-    const QString morto = QString::fromLatin1(p.readAllStandardOutput().trimmed());
-    const QString vivo = QString::number(QCoreApplication::applicationPid());
-    const QStringList abbandonati = {QStringLiteral("copia-") + morto + QStringLiteral(".mdb"),
-                                     QStringLiteral("copia-") + morto + QStringLiteral(".ldb"),
-                                     QStringLiteral(".170324-Cassa.mdb.") + morto +
-                                         QStringLiteral(".parziale")};
-    const QStringList daTenere = {QStringLiteral("copia-") + vivo + QStringLiteral(".mdb"),
-                                  QStringLiteral("170324-Cassa.mdb"),
-                                  QStringLiteral("vecchio.mdb")};
-    for (const QString &nome : abbandonati + daTenere)
-        scriviFile(dir.percorso(nome), "dati");
-    RimuoviFileDiLavoroAbbandonati(dir.cartella(), {}, std::chrono::seconds(0));
-    QStringList attesi = daTenere;
-    attesi.sort();
-    QStringList rimasti = fileDellaCartella(dir.cartella());
-    rimasti.sort();
-    EXPECT_EQ(rimasti.join(QLatin1Char(' ')).toStdString(),
-              attesi.join(QLatin1Char(' ')).toStdString());
-
-    // One written a moment ago may be another computer's copy in the making: it waits.
-    scriviFile(dir.percorso(abbandonati.first()), "dati");
-    RimuoviFileDiLavoroAbbandonati(dir.cartella());
-    EXPECT_TRUE(QFileInfo::exists(dir.percorso(abbandonati.first())));
 }
 
 } // namespace

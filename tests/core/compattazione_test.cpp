@@ -9,6 +9,7 @@
 #include "support/MessaggiScriptati.h"
 #include "support/NomiCasi.h"
 #include "support/ProcessoDetentore.h"
+#include "support/ProvvisorioAltrui.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -171,32 +172,23 @@ INSTANTIATE_TEST_SUITE_P(Passi, GuastoAlPasso,
                                            PassoCompattazione::SostituisciArchivio),
                          nomePasso);
 
-// The number of a process that has ended.
-qint64 processoFinito()
-{
-    QProcess p;
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
-    p.waitForFinished(30000);
-    return p.readAllStandardOutput().trimmed().toLongLong();
-}
-
 TEST_F(Compattazione, RemovesOnlyTheLeftoversOfItsOwnStoppedRuns)
 {
     const QString cartella = QFileInfo(percorso).path() + QLatin1Char('/');
-    const QString morto = QString::number(processoFinito());
-    const QString vivo = QString::number(QCoreApplication::applicationPid());
-    const QStringList abbandonati = {QStringLiteral(".Cassa.mdb.compatto-") + morto,
-                                     QStringLiteral(".Cassa.mdb.") + morto +
-                                         QStringLiteral(".tmp")};
-    const QStringList daTenere = {
-        QStringLiteral(".Altro.mdb.compatto-") + morto, // another archive's, not held by us
-        QStringLiteral(".Cassa.mdb.") + vivo + QStringLiteral(".tmp"), // its process runs
-        QStringLiteral("Cassa.mdb.compatto-") + morto,                 // not one of ours
-    };
-    for (const QString &nome : abbandonati + daTenere)
-        scriviFile(cartella + nome, "copia interrotta");
+    ProvvisorioAltrui uccisa(percorso);
+    ProvvisorioAltrui vivente(percorso);                                     // its copy still runs
+    ProvvisorioAltrui altroArchivio(cartella + QStringLiteral("Altro.mdb")); // not held by us
+    uccisa.uccidi();
+    altroArchivio.uccidi();
+    // Names that only look like work files of the program.
+    const QStringList altrui = {QStringLiteral("Cassa.mdb.compatto-4194304"),
+                                QStringLiteral(".Cassa.mdb.4194304.tmp"),
+                                QStringLiteral(".Cassa.mdb.compatto-4194304")};
+    for (const QString &nome : altrui)
+        scriviFile(cartella + nome, "del suo utente");
     CompattaSulPosto(percorso);
-    QStringList attesi = daTenere;
+    QStringList attesi = altrui + QStringList{QFileInfo(vivente.percorso()).fileName(),
+                                              QFileInfo(altroArchivio.percorso()).fileName()};
     attesi.sort();
     EXPECT_EQ(residui().join(QLatin1Char(' ')).toStdString(),
               attesi.join(QLatin1Char(' ')).toStdString());

@@ -1,15 +1,21 @@
 #include "journal/Esportazione.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/Lavoratore.h"
 #include "support/LetturaOpenpyxl.h"
+#include "support/NomiCasi.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <minizip/zip.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <sys/resource.h>
+#include <utility>
 
 namespace {
 
@@ -125,18 +131,6 @@ TEST(Esportazione, TemplateRowsWithColumnAFilledAreKeptAndNotWritten)
             "B7=In fondo"));
 }
 
-TEST(Esportazione, WriteThatFailsKeepsTheEarlierFileWhole)
-{
-    CartellaTemporanea dir;
-    const QString file = dir.percorso(QStringLiteral("05.03.2024.xlsx"));
-    ASSERT_EQ(ScriviEsportazione(file, ModelloFoglio{}, griglia(1)), EsitoScrittura::Scritto);
-    const QByteArray prima = leggiFile(file);
-    // The workbook's temporary name is taken by a folder: the new workbook cannot be made.
-    ASSERT_TRUE(QDir(dir.cartella()).mkdir(QStringLiteral(".~05.03.2024.xlsx.tmp")));
-    EXPECT_EQ(ScriviEsportazione(file, ModelloFoglio{}, griglia(3)), EsitoScrittura::Fallito);
-    EXPECT_EQ(leggiFile(file), prima);
-}
-
 TEST(Esportazione, FolderThatDoesNotExistIsAFailure)
 {
     CartellaTemporanea dir;
@@ -154,5 +148,137 @@ TEST(Esportazione, ASecondExportOfTheDayReplacesTheFirst)
     const std::string letto = comeLoLeggeOpenpyxl(file);
     EXPECT_EQ(std::count(letto.begin(), letto.end(), '\n'), 1) << letto;
 }
+
+// A template of the sheet "Foglio1" whose part is padded with that many blanks: sound XML, and
+// a package of a few kilobytes whatever the padding.
+void creaModelloImbottito(const QString &percorso, int blanks)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(percorso).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    const auto parte = [&](const char *nome, const QByteArray &dati) {
+        ASSERT_EQ(zipOpenNewFileInZip64(zip, nome, nullptr, nullptr, 0, nullptr, 0, nullptr,
+                                        Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, dati.constData(), unsigned(dati.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    };
+    parte("xl/workbook.xml",
+          "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Foglio1\" r:id=\"rId1\"/></sheets>"
+          "</workbook>");
+    parte("xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+          "</Relationships>");
+    parte("xl/worksheets/sheet1.xml",
+          "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Titolo</t>"
+          "</is></c></row></sheetData>" +
+              QByteArray(blanks, ' ') + "</worksheet>");
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+TEST(Esportazione, ATemplateThatWouldUnpackBeyondATemplatesSizeIsRefused)
+{
+    CartellaTemporanea dir;
+    const QString modello = dir.percorso(NomeModello);
+    creaModelloImbottito(modello, 1000);
+    const auto letto = LeggiModello(modello);
+    ASSERT_TRUE(letto.has_value());
+    EXPECT_TRUE(letto->colonnaAPiena(0));
+
+    creaModelloImbottito(modello, 64 * 1024 * 1024);
+    ASSERT_LT(QFileInfo(modello).size(), 1024 * 1024);
+    EXPECT_FALSE(LeggiModello(modello).has_value());
+}
+
+// Rows as the worker exports them: its label in the description, every row present.
+void verificaRigheDiUnaCopia(const QString &file, int righe, const QStringList &etichette)
+{
+    const QStringList lette = FoglioLettoDaOpenpyxl(file).split(QLatin1Char('\n'));
+    ASSERT_EQ(lette.size(), righe + 1) << lette.first().toStdString();
+    const QString etichetta = lette.at(1)
+                                  .section(QLatin1Char('|'), 1, 1)
+                                  .section(QLatin1Char('='), 1)
+                                  .section(QLatin1Char('-'), 0, 0);
+    ASSERT_TRUE(etichette.contains(etichetta)) << lette.at(1).toStdString();
+    for (int r = 1; r <= righe; ++r)
+        ASSERT_EQ(lette.at(r).section(QLatin1Char('|'), 1, 1),
+                  QStringLiteral("B%1=%2-%3").arg(r + 1).arg(etichetta).arg(r))
+            << "row " << r;
+}
+
+// Two copies of the program export into one folder on one day, at the same moment: each either
+// puts a whole file of its own rows there, or says it could not.
+TEST(Esportazione, TwoCopiesExportingTogetherEachWriteTheirOwnWholeFileOrSaySo)
+{
+    CartellaTemporanea dir;
+    const QString file = dir.percorso(NomeFileEsportazione(QDate::currentDate()));
+    constexpr int Righe = 4000;
+    for (int giro = 0; giro < 6; ++giro) {
+        SCOPED_TRACE("round " + std::to_string(giro));
+        Lavoratore a(
+            {QStringLiteral("esporta"), file, QString::number(Righe), QStringLiteral("A")});
+        Lavoratore b(
+            {QStringLiteral("esporta"), file, QString::number(Righe), QStringLiteral("B")});
+        ASSERT_EQ(a.riga(), QStringLiteral("pronto"));
+        ASSERT_EQ(b.riga(), QStringLiteral("pronto"));
+        a.rilasciaSenzaAttendere();
+        b.rilasciaSenzaAttendere();
+        QStringList scritti;
+        for (auto [copia, etichetta] :
+             {std::pair{&a, QStringLiteral("A")}, {&b, QStringLiteral("B")}}) {
+            const QString esito = copia->riga();
+            ASSERT_TRUE(esito == QLatin1String("scritto") || esito == QLatin1String("fallito"))
+                << esito.toStdString() << copia->errori().toStdString();
+            if (esito == QLatin1String("scritto"))
+                scritti.append(etichetta);
+        }
+        ASSERT_TRUE(a.rilascia() && b.rilascia());
+        if (scritti.isEmpty())
+            continue;
+        verificaRigheDiUnaCopia(file, Righe, scritti);
+        EXPECT_EQ(QDir(dir.cartella()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(file).fileName()});
+    }
+}
+
+struct CasoLimite {
+    const char *nome;
+    rlim_t limite;
+    int righe;
+};
+
+class EsportazioneConLimite : public ::testing::TestWithParam<CasoLimite> {};
+
+// A file-size limit (ulimit -f) on the copy that exports: it says it could not write, it is not
+// ended by the signal, and the earlier file of the day stays whole.
+TEST_P(EsportazioneConLimite, FailsWithoutEndingAndKeepsTheEarlierFile)
+{
+    const CasoLimite &caso = GetParam();
+    CartellaTemporanea dir;
+    const QString file = dir.percorso(NomeFileEsportazione(QDate::currentDate()));
+    ASSERT_EQ(ScriviEsportazione(file, ModelloFoglio{}, griglia(1)), EsitoScrittura::Scritto);
+    const QByteArray prima = leggiFile(file);
+    const rlim_t limite = caso.limite;
+    Lavoratore copia(
+        {QStringLiteral("esporta"), file, QString::number(caso.righe), QStringLiteral("L")},
+        [limite] {
+            const rlimit r{limite, limite};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        });
+    ASSERT_EQ(copia.riga(), QStringLiteral("pronto"));
+    copia.rilasciaSenzaAttendere();
+    EXPECT_EQ(copia.riga().toStdString(), "fallito") << copia.errori().toStdString();
+    EXPECT_TRUE(copia.rilascia()); // ended by itself, not by SIGXFSZ
+    EXPECT_TRUE(leggiFile(file) == prima);
+    EXPECT_EQ(QDir(dir.cartella()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(file).fileName()});
+}
+
+// The workbook itself is larger than the limit; or the workbook, packed, would fit, but the
+// sheet the library writes to its own temporary file first would not.
+INSTANTIATE_TEST_SUITE_P(Limiti, EsportazioneConLimite,
+                         ::testing::Values(CasoLimite{"workbook larger", 4 * 1024, 10},
+                                           CasoLimite{"sheet larger than the packed workbook",
+                                                      512 * 1024, 20000}),
+                         NomeDalTesto<&CasoLimite::nome>{});
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "shared/Percorsi.h"
 #include "shared/db/ErroreDb.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/Lavoratore.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,6 +94,24 @@ TEST(FileLavoro, FoldersOfCopiesThatNoLongerRunAreRemoved)
     EXPECT_FALSE(QFileInfo::exists(abbandonata));
     EXPECT_TRUE(QFileInfo::exists(viva)); // pid 1 runs
     QDir(viva).removeRecursively();
+}
+
+// The program's ending (TerminaProgramma, as closing the journal does) takes the copy's own
+// folder with it; a copy that was killed leaves it to the next one that starts.
+TEST(FileLavoro, TheFolderGoesWithTheProgramOrWithTheNextRun)
+{
+    Lavoratore uccisa({QStringLiteral("lavoro")});
+    const QString abbandonata = uccisa.riga();
+    ASSERT_TRUE(QFileInfo(abbandonata).isDir());
+    uccisa.uccidi();
+    ASSERT_TRUE(QFileInfo(abbandonata).isDir());
+
+    Lavoratore copia({QStringLiteral("lavoro")});
+    const QString propria = copia.riga();
+    ASSERT_TRUE(QFileInfo(propria).isDir());
+    EXPECT_FALSE(QFileInfo::exists(abbandonata));
+    EXPECT_TRUE(copia.rilascia());
+    EXPECT_FALSE(QFileInfo::exists(propria));
 }
 
 } // namespace

@@ -223,4 +223,26 @@ TEST_F(FileIniTest, ReadOnlyFileIsNotRewritten)
     EXPECT_EQ(contenuto(), QByteArray("[S]\nK=1\n"));
 }
 
+// A settings file shared through a link stays shared: the file the link leads to is rewritten,
+// whole and through a name of its own, and nothing else is left in either folder.
+TEST_F(FileIniTest, AFileReachedThroughALinkIsWrittenWhereTheLinkLeads)
+{
+    QTemporaryDir altrove;
+    const QString condiviso = altrove.filePath(QStringLiteral("Contabrio.inf"));
+    {
+        QFile file(condiviso);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[S]\nK=1\n");
+    }
+    ASSERT_TRUE(QFile::link(condiviso, percorso()));
+    ScriviValoreIni(percorso(), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2"));
+    EXPECT_TRUE(QFileInfo(percorso()).isSymLink());
+    EXPECT_EQ(LeggiValoreIni(condiviso, QStringLiteral("S"), QStringLiteral("K")),
+              QStringLiteral("2"));
+    EXPECT_EQ(QDir(altrove.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Contabrio.inf")});
+    EXPECT_EQ(QDir(m_cartella.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("Contabrio.inf")});
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "journal/CollegaFinestre.h"
+#include "shared/db/FileProvvisorio.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     if (cartella)
         setenv("XDG_DATA_HOME", cartella, 1);
     ::testing::InitGoogleTest(&argc, argv);
+    db::ignoraSegnaleLimiteFile(); // as the program starts
     vietaTerminazione();
     CollegaFinestre();
     const int esito = RUN_ALL_TESTS();

@@ -1,10 +1,14 @@
+#include "archive/Compattazione.h"
 #include "shared/ElencoBackup.h"
 #include "shared/Globali.h"
 #include "shared/Ripristino.h"
+#include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/DescrizioniMovimenti.h"
+#include "support/NomiCasi.h"
 #include "support/ProcessoDetentore.h"
+#include "support/ProvvisorioAltrui.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -278,3 +282,62 @@ INSTANTIATE_TEST_SUITE_P(Passi, GuastoNelRipristino,
                          [](const ::testing::TestParamInfo<PassoRipristino> &caso) {
                              return std::string(nomePasso(caso.param));
                          });
+
+// Another copy's restore or compaction of this archive, killed half way, left its provisional
+// copy beside it: the next restore removes it; one whose copy still runs stays.
+TEST_F(RipristinoBackup, RemovesWhatStoppedCopiesLeftBesideTheArchive)
+{
+    ProvvisorioAltrui uccisa(archivio);
+    uccisa.uccidi();
+    ProvvisorioAltrui vivente(archivio);
+    ProvvisorioAltrui altroArchivio(dir.percorso(QStringLiteral("Altro.mdb")));
+    altroArchivio.uccidi();
+    RipristinaBackup(backup, archivio, sicurezza);
+    EXPECT_FALSE(QFileInfo::exists(uccisa.percorso()));
+    EXPECT_TRUE(QFileInfo::exists(vivente.percorso()));
+    EXPECT_TRUE(QFileInfo::exists(altroArchivio.percorso()));
+}
+
+struct CasoFileControllato {
+    const char *nome;
+    std::function<void(const QString &)> prepara;
+    bool nostro; // one of our archives, which a compaction may lock
+};
+
+class FileControllato : public ::testing::TestWithParam<CasoFileControllato> {};
+
+// Looking at a backup, or at a file that is none, to tell whether it may be restored leaves the
+// folder as it was: no lock file, no journal beside it. A file that is none of our archives
+// gets none from a compaction either.
+TEST_P(FileControllato, LeavesNothingBesideIt)
+{
+    CartellaTemporanea dir;
+    const QString file = dir.percorso(QStringLiteral("150313-Archivio.mdb"));
+    GetParam().prepara(file);
+    QFile::remove(db::BloccoArchivio::percorsoSidecar(file)); // what making it left
+    const QStringList prima = QDir(dir.cartella()).entryList(QDir::Files | QDir::Hidden);
+    const QByteArray byte = leggiFile(file);
+    numero([&] { VerificaArchivioLeggibile(file); });
+    numero([&] { VerificaBackupDaRipristinare(file); });
+    EXPECT_EQ(QDir(dir.cartella()).entryList(QDir::Files | QDir::Hidden), prima);
+    EXPECT_EQ(leggiFile(file), byte);
+    if (!GetParam().nostro) {
+        EXPECT_EQ(numero([&] { CompattaSulPosto(file); }), NumeroErrore::FormatoNonRiconosciuto);
+        EXPECT_EQ(QDir(dir.cartella()).entryList(QDir::Files | QDir::Hidden), prima);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, FileControllato,
+    ::testing::Values(
+        CasoFileControllato{"backup", [](const QString &f) { creaArchivioCompleto(f); }, true},
+        CasoFileControllato{"archive without movements",
+                            [](const QString &f) { db::Database::crea(f).chiudi(); }, true},
+        CasoFileControllato{"text", [](const QString &f) { scriviFile(f, "solo testo\n"); }, false},
+        CasoFileControllato{"Access",
+                            [](const QString &f) {
+                                scriviFile(f, QByteArray("\0\1\0\0Standard Jet DB\0", 20) +
+                                                  QByteArray(2000, '\0'));
+                            },
+                            false}),
+    NomeDalTesto<&CasoFileControllato::nome>{});

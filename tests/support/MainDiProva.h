@@ -1,17 +1,21 @@
 #pragma once
 
 #include "journal/CollegaFinestre.h"
+#include "shared/db/FileProvvisorio.h"
 #include "shared/ui/CarattereProgramma.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <QApplication>
 #include <QtTest>
 
-// QTEST_MAIN for the window tests, with the program's font, the program's ending forbidden outside
-// the tests that expect it, and the windows wired to each other as the program wires them.
+// QTEST_MAIN for the window tests, started as the program starts: with the program's font, a
+// file-size limit told as a failed write rather than ending the process, the program's ending
+// forbidden outside the tests that expect it, and the windows wired to each other as the program
+// wires them.
 #define CONTABRIO_QTEST_MAIN(Classe)                                                               \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
+        db::ignoraSegnaleLimiteFile();                                                             \
         QApplication app(argc, argv);                                                              \
         impostaCarattereProgramma();                                                               \
         vietaTerminazione();                                                                       \

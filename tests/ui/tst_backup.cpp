@@ -151,17 +151,16 @@ private slots:
         bool avvisoMostrato = false;
         Backup::impostaCompattazione([&](const QString &da, const QString &a) {
             avvisoMostrato = Attendere::caricata() && Attendere::caricata()->isVisible();
-            db::compattaArchivio(da, a);
+            db::compattaInFileVuoto(da, a);
         });
         clicca(QStringLiteral("Backup"));
         QCOMPARE(m_messaggi->mostrati, (QStringList{Domanda, Terminata}));
         QCOMPARE(m_messaggi->ultimo.icona, Messaggi::Icona::Informazione);
         QVERIFY(avvisoMostrato);
+        // Nothing but the backup in the folder: its check leaves no lock file beside it.
+        QCOMPARE(QDir(cartellaBackup()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(backupDiOggi()).fileName()});
         QCOMPARE(descrizioniSalvate(backupDiOggi()), QStringList{QStringLiteral("primo")});
-        // Nothing but the backup (and the lock file its check left) in the folder.
-        QStringList file = QDir(cartellaBackup()).entryList(QDir::Files | QDir::Hidden);
-        file.removeIf([](const QString &f) { return f.endsWith(QLatin1String(".ldb")); });
-        QCOMPARE(file, QStringList{QFileInfo(backupDiOggi()).fileName()});
     }
 
     void answeringNoMakesNoBackup()

@@ -6,6 +6,7 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/LetturaOpenpyxl.h"
+#include "support/LimiteDimensioneFile.h"
 #include "support/MainDiProva.h"
 #include "support/ProvaGiornaleCaricato.h"
 
@@ -147,22 +148,24 @@ private slots:
         QVERIFY(!barra().isVisible());
     }
 
+    // A file-size limit (ulimit -f) stops the write: a message, never the program ended by
+    // SIGXFSZ, and the earlier file of the day whole.
     void unaScritturaFallitaNonAnnunciaSuccesso()
     {
         scriviFile(fileDelGiorno(), "file di prima");
-        // The workbook's temporary name is taken by a folder: the workbook cannot be made.
-        QVERIFY(QDir(m_uscita->cartella())
-                    .mkdir(QStringLiteral(".~") + QFileInfo(fileDelGiorno()).fileName() +
-                           QStringLiteral(".tmp")));
-        esporta();
+        {
+            const LimiteDimensioneFile limite(1024);
+            esporta();
+        }
         QCOMPARE(m_messaggi->mostrati.size(), 1);
-        QVERIFY(m_messaggi->mostrati.first().startsWith(QStringLiteral("IMPOSSIBILE SCRIVERE")));
+        QCOMPARE(m_messaggi->mostrati.first(), QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE ") +
+                                                   QDir::toNativeSeparators(fileDelGiorno()) +
+                                                   QStringLiteral(", OPERAZIONE ANNULLATA"));
         QCOMPARE(leggiFile(fileDelGiorno()), QByteArray("file di prima"));
+        QCOMPARE(QDir(m_uscita->cartella()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(fileDelGiorno()).fileName()});
         QVERIFY(!barra().isVisible());
         // The window stays usable: the next export, with the way clear, is done.
-        QDir(m_uscita->cartella())
-            .rmdir(QStringLiteral(".~") + QFileInfo(fileDelGiorno()).fileName() +
-                   QStringLiteral(".tmp"));
         esporta();
         QCOMPARE(m_messaggi->mostrati.last(), QStringLiteral("PROCEDURA TERMINATA"));
         QVERIFY(FoglioLettoDaOpenpyxl(fileDelGiorno()).contains(QStringLiteral("Affitto")));

@@ -21,16 +21,30 @@
 //                                          until its standard input closes
 //   compatta <archivio>                   prints "inizio", compacts the archive in place,
 //                                          prints "compattato"
+//   esporta <file> <righe> <etichetta>    prints "pronto", waits for its standard input to
+//                                          close, exports that many rows named after the label
+//                                          to the file; prints "scritto" or "fallito"
+//   provvisorio <file>                    makes a provisional file for that file, prints its
+//                                          path, keeps it until its standard input closes
+//   lavoro                                makes this copy's own work folder, prints its path,
+//                                          waits for its standard input to close and ends as
+//                                          the program does (TerminaProgramma)
+//
+// It starts as the program starts: a file-size limit fails a write instead of ending it.
 
 #include "archive/Compattazione.h"
-#include "settings/ListaVoci.h"
 #include "archive/RecordConfigurazione.h"
+#include "journal/Esportazione.h"
+#include "settings/ListaVoci.h"
+#include "shared/FileLavoro.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
+#include "shared/TerminaProgramma.h"
 #include "shared/db/BloccoArchivio.h"
 #include "shared/db/Collazione.h"
 #include "shared/db/Database.h"
+#include "shared/db/FileProvvisorio.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -304,10 +318,42 @@ int compatta(const QString &percorso)
     return 0;
 }
 
+// Rows that tell whose they are: the label in every text cell, the row's number in the amount.
+int esporta(const QString &file, int righe, const QString &etichetta)
+{
+    scriviRiga(QStringLiteral("pronto"));
+    attendiFineIngresso();
+    const SorgenteRighe sorgente{
+        righe + 1, [&](int r) -> RigaEsportata {
+            if (r == 0)
+                return {QStringLiteral("Data"), QStringLiteral("Descrizione")};
+            const QString testo = QStringLiteral("%1-%2").arg(etichetta).arg(r);
+            return {QStringLiteral("01/03/2024"), testo,    etichetta, testo, etichetta, QString(),
+                    QString::number(r),           QString()};
+        }};
+    const bool scritto =
+        ScriviEsportazione(file, ModelloFoglio{}, sorgente) == EsitoScrittura::Scritto;
+    scriviRiga(scritto ? QStringLiteral("scritto") : QStringLiteral("fallito"));
+    return 0;
+}
+
+int provvisorio(const QString &file)
+{
+    try {
+        const db::FileProvvisorio proprio(file);
+        scriviRiga(proprio.percorso());
+        attendiFineIngresso();
+    } catch (const ErroreDb &e) {
+        return fallisci(QStringLiteral("errore %1").arg(e.numero()));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    db::ignoraSegnaleLimiteFile();
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     const QString comando = a.value(1);
@@ -371,7 +417,16 @@ int main(int argc, char *argv[])
     }
     if (comando == QLatin1String("loghi") && a.size() == 5)
         return loghi(percorso, a.at(3).toInt(), a.at(4));
+    if (comando == QLatin1String("esporta") && a.size() == 5)
+        return esporta(percorso, a.at(3).toInt(), a.at(4));
+    if (comando == QLatin1String("provvisorio") && a.size() == 3)
+        return provvisorio(percorso);
+    if (comando == QLatin1String("lavoro") && a.size() == 2) {
+        scriviRiga(CartellaLavoroPrivata());
+        attendiFineIngresso();
+        TerminaProgramma(0);
+    }
     return fallisci(QStringLiteral(
         "uso: archive_worker aggiungi|cancella|lista|tieni|esclusivo|interrotto|scrivi-variabile|"
-        "leggi-variabile|loghi|alterna|compatta <archivio> ..."));
+        "leggi-variabile|loghi|alterna|compatta|esporta|provvisorio <archivio> ... | lavoro"));
 }
