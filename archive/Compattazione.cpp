@@ -1,9 +1,9 @@
 #include "Compattazione.h"
 
 #include "shared/Aggancio.h"
+#include "shared/FileDiLavoro.h"
 #include "shared/FileSicuri.h"
 #include "shared/Percorsi.h"
-#include "shared/FileDiLavoro.h"
 #include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
 
@@ -102,8 +102,7 @@ void CompattaSulPosto(const QString &percorso)
     const db::BloccoArchivio blocco = db::bloccoEsclusivo(percorso);
     // Under the lock no other compaction of this archive runs: what a stopped one left goes.
     const QFileInfo info(percorso);
-    RimuoviFileDiLavoroAbbandonati(info.path(),
-                                   info.fileName() + QLatin1Char('.'),
+    RimuoviFileDiLavoroAbbandonati(info.path(), info.fileName() + QLatin1Char('.'),
                                    std::chrono::seconds(0));
     const Impronta prima = impronta(percorso);
     const QString compatto = FileCompattoPer(percorso);

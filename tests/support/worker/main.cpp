@@ -23,8 +23,8 @@
 //                                          prints "compattato"
 
 #include "archive/Compattazione.h"
-#include "settings/ListaVoci.h"
 #include "archive/RecordConfigurazione.h"
+#include "settings/ListaVoci.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
