@@ -1,6 +1,7 @@
 #include "Compattazione.h"
 
 #include "shared/Aggancio.h"
+#include "shared/FileDiLavoro.h"
 #include "shared/FileSicuri.h"
 #include "shared/Percorsi.h"
 #include "shared/db/BloccoArchivio.h"

@@ -1,5 +1,6 @@
 #include "RichiestaAggiornamento.h"
 
+#include "shared/Aggancio.h"
 #include "shared/FileIni.h"
 #include "shared/Globali.h"
 
@@ -26,7 +27,19 @@ QByteArray contenuto(const QString &percorso)
     return file.readAll();
 }
 
+Aggancio<bool(const QString &)> &avvio()
+{
+    static Aggancio<bool(const QString &)> a(
+        [](const QString &copia) { return QProcess::startDetached(copia, {}); });
+    return a;
+}
+
 } // namespace
+
+void impostaAvvio(AvvioAggiornatore nuovo)
+{
+    avvio().imposta(std::move(nuovo));
+}
 
 bool ScriviRichiesta(const QString &cartellaCondivisa, const QString &cartellaProgramma)
 {
@@ -68,7 +81,7 @@ bool AvviaAggiornatore(const QString &cartellaCondivisa, const QString &cartella
         return false;
     if (QFileInfo(copia).isSymLink() || contenuto(copia) != byte)
         return false;
-    return QProcess::startDetached(copia, {});
+    return avvio()(copia);
 }
 
 } // namespace RichiestaAggiornamento

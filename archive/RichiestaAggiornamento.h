@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The update request: a small settings file in the shared folder that tells the separate
 // updater which program and version to update and where it is installed, and the start of that
 // updater. The program itself downloads nothing.
@@ -22,5 +24,10 @@ bool ScriviRichiesta(const QString &cartellaCondivisa, const QString &cartellaPr
 // byte for byte against the installed updater, and only then put in place and started.
 // Answers whether it started.
 bool AvviaAggiornatore(const QString &cartellaCondivisa, const QString &cartellaProgramma);
+
+// What starts the checked copy on its own. Tests install their own to count the starts; an empty
+// function puts back QProcess.
+using AvvioAggiornatore = std::function<bool(const QString &copia)>;
+void impostaAvvio(AvvioAggiornatore avvio);
 
 } // namespace RichiestaAggiornamento

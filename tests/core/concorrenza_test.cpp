@@ -1,7 +1,7 @@
 // Several copies of the program on one archive, each a real process (tests/support/worker).
 
-#include "journal/MovimentiMarcati.h"
 #include "archive/RecordConfigurazione.h"
+#include "journal/MovimentiMarcati.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"

@@ -7,6 +7,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
 
+#include <QFile>
 #include <QFont>
 #include <gtest/gtest.h>
 
@@ -225,11 +226,15 @@ TEST_F(GrigliaGrande, BlockReadsGiveWhatOneDirectQueryGives)
 
 TEST_F(GrigliaGrande, AMovementDeletedAfterTheRefreshShowsAnEmptyRow)
 {
+    // The deletion goes to a copy: the suite's other cases count every movement of its archive.
+    const CartellaTemporanea propria;
+    const QString percorso = propria.percorso(QStringLiteral("Prova.mdb"));
+    ASSERT_TRUE(QFile::copy(s_percorso, percorso));
     ModelloGriglia m;
-    m.aggiorna(s_percorso, {});
+    m.aggiorna(percorso, {});
     const int r = 1000; // not in the block read at the refresh
     const qint32 chiave = m.chiave(r);
-    db::Database archivio = db::Database::apri(s_percorso);
+    db::Database archivio = db::Database::apri(percorso);
     archivio.esegui(QStringLiteral("DELETE FROM TabellaMovimenti WHERE Indice = ?"), {chiave});
     archivio.chiudi();
     EXPECT_EQ(m.testo(r, M::ColIndice), QString::number(chiave));

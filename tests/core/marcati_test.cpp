@@ -7,6 +7,8 @@
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
+#include "support/PausaSostituita.h"
+#include "support/TentativiEsauriti.h"
 
 #include <gtest/gtest.h>
 
@@ -203,12 +205,13 @@ TEST_F(Scritture, AnArchiveHeldByAnotherCopyIsReportedAndNothingIsWritten)
 {
     BloccoScrittura altraCopia(m_percorso, BloccoScrittura::Modo::Esclusivo);
     ASSERT_TRUE(altraCopia.preso());
-    PoliticaErrori::impostaContatore(PoliticaErrori::LimiteTentativi); // no more retries
+    const TentativiEsauriti senzaRitentativi;
+    const PausaSostituita pause; // each retry waits one pause first
     const EsitoScrittura esito = CancellaMovimenti(m_percorso, {1, 2, 3});
     std::optional<ErroreDb> errore;
     const Presenza presenza = PresenzaMovimento(m_percorso, 1, &errore);
-    PoliticaErrori::impostaContatore(0);
     altraCopia.rilascia();
+    EXPECT_EQ(pause.pause(), 0);
     EXPECT_FALSE(esito.completa());
     EXPECT_EQ(esito.scritti, 0);
     EXPECT_EQ(presenza, Presenza::NonLetta);

@@ -1,5 +1,5 @@
-#include "settings/LogoConfigurazione.h"
 #include "archive/RecordConfigurazione.h"
+#include "settings/LogoConfigurazione.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/NomiCasi.h"
 

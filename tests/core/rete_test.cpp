@@ -5,10 +5,10 @@
 #include "shared/ModuleIP.h"
 #include "shared/NetResource.h"
 #include "shared/db/ErroreDb.h"
+#include "support/ApplicazioneDiProva.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/MessaggiScriptati.h"
 
-#include <QCoreApplication>
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -148,13 +148,7 @@ class IpPubblico : public testing::Test {
 protected:
     void SetUp() override
     {
-        // The download runs the network's own events.
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char nome[] = "core_tests";
-            static char *argv[] = {nome, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
+        assicuraApplicazione(); // the download runs the network's own events
         m_impostazioniPrima = CartellaImpostazioni;
         CartellaImpostazioni = m_cartella.cartella();
     }

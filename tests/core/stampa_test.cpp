@@ -6,6 +6,7 @@
 #include "journal/stampa/StampaGen.h"
 #include "shared/StampaPagine.h"
 #include "shared/db/Database.h"
+#include "support/ApplicazioneDiProva.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/TestoPdf.h"
@@ -14,7 +15,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPrinterInfo>
 #include <QThread>
@@ -29,19 +29,6 @@ StatoFiltro con(auto &&modifica)
     s.visibilita = Visibilita::Tutti;
     modifica(s);
     return s;
-}
-
-// Painting text and asking for the printers need the GUI application of a program; the plain
-// tests run without one.
-void assicuraApplicazione()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char nome[] = "core_tests";
-    static char *argv[] = {nome, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication applicazione(argc, argv);
 }
 
 const QString Inizio = QStringLiteral(" {TabellaMovimenti.indice} > 0 ");

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "journal/F_Contabrio.h"
+#include "settings/F_Configurazioni.h"
+#include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/TestiData.h"
@@ -10,6 +12,7 @@
 #include "support/MessaggiScriptati.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +21,33 @@
 #include <QtTest>
 
 #include <memory>
+
+// The journal's window tests. Their journal is either the program's, loaded as the launcher
+// loads it (F_Contabrio::mostra) so that a test goes through its load and activation, or a window
+// of the test's own type; the fixture ProvaGiornale below serves both.
+
+// The loaded journal; the test ends when there is none.
+inline F_Contabrio &giornaleCaricato()
+{
+    F_Contabrio *g = F_Contabrio::caricata();
+    if (!g)
+        qFatal("the journal is not loaded");
+    return *g;
+}
+
+template <typename T = QWidget> T *controlloDelGiornale(const QString &nome)
+{
+    return trovaControllo<T>(giornaleCaricato(), nome);
+}
+
+// Loads the journal and waits for its first activation.
+inline F_Contabrio &caricaGiornale()
+{
+    F_Contabrio &g = *F_Contabrio::mostra();
+    if (!QTest::qWaitForWindowActive(&g))
+        qFatal("the journal never became active");
+    return g;
+}
 
 // Today as the date boxes show it.
 inline QString oggi()
@@ -55,9 +85,13 @@ protected:
     }
 };
 
-// The journal window tests: each test function gets a journal window of type `Giornale`, shown
-// and active, on an archive of its own that `crea` builds, with the message boxes scripted.
-template <typename Giornale> class ProvaGiornale : public QObject {
+// The journal window tests. Each test function starts as the program does: no retries counted,
+// no access checked, no competence date proposed, the message boxes scripted, and the chosen
+// archive at `m_percorso`, `m_dir`'s Archivio.mdb. The journal is either the program's, loaded as
+// the launcher loads it (apriProva() from init(), then carica()), or a window of the test's own
+// type `Giornale`, shown and active on an archive that `crea` builds (apriGiornale() from init()).
+// Either way cleanup() calls chiudiProva().
+template <typename Giornale = F_Contabrio> class ProvaGiornale : public QObject {
 protected:
     using Creazione = void (*)(const QString &percorso);
 
@@ -66,30 +100,44 @@ protected:
     std::unique_ptr<MessaggiScriptati> m_messaggi;
     std::unique_ptr<Giornale> m_finestra;
 
-    void apriGiornale(Creazione crea)
+    void apriProva()
     {
         PoliticaErrori::impostaContatore(0);
+        DimenticaAccessoVerificato();
+        AccessoConsentito = false;
         PropostaDataCompetenza = false;
         m_dir = std::make_unique<CartellaTemporanea>();
         m_percorso = m_dir->percorso(QStringLiteral("Archivio.mdb"));
-        crea(m_percorso);
         PercorsoArchivio = m_percorso;
         m_messaggi = std::make_unique<MessaggiScriptati>();
+    }
+    void apriGiornale(Creazione crea)
+    {
+        apriProva();
+        crea(m_percorso);
         m_finestra = std::make_unique<Giornale>();
         m_finestra->show();
         QVERIFY(QTest::qWaitForWindowActive(m_finestra.get()));
     }
-    void chiudiGiornale()
+    // The windows go before the archive they hold open.
+    void chiudiProva()
     {
         m_finestra.reset();
+        F_Contabrio::scarica();
+        F_Configurazioni::scarica();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_messaggi.reset();
         m_dir.reset();
+        DimenticaAccessoVerificato();
         PoliticaErrori::impostaContatore(0);
     }
 
+    static F_Contabrio &carica() { return caricaGiornale(); }
+    // The test's own window, or else the loaded one.
+    F_Contabrio &giornale() { return m_finestra ? *m_finestra : giornaleCaricato(); }
     template <typename T = QWidget> T *controllo(const QString &nome)
     {
-        return trovaControllo<T>(*m_finestra, nome);
+        return trovaControllo<T>(giornale(), nome);
     }
     QLineEdit *casella(const QString &nome) { return controllo<QLineEdit>(nome); }
     void clic(const QString &nome) { QTest::mouseClick(controllo(nome), Qt::LeftButton); }

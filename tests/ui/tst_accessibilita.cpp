@@ -11,7 +11,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/CaseDiProva.h"
 #include "support/Controlli.h"
-#include "support/GiornaleCaricato.h"
+#include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 

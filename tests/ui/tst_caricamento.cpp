@@ -11,8 +11,8 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
 #include "support/Controlli.h"
+#include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
-#include "support/ProvaGiornaleCaricato.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <QApplication>
@@ -114,11 +114,11 @@ void eliminaScaricati()
 
 } // namespace
 
-class TestCaricamento : public ProvaGiornaleCaricato {
+class TestCaricamento : public ProvaGiornale<> {
     Q_OBJECT
 
 private:
-    static QString testo(const QString &nome)
+    QString testo(const QString &nome)
     {
         QWidget *c = controllo(nome);
         if (auto *l = qobject_cast<QLabel *>(c))
@@ -127,16 +127,13 @@ private:
             return e->currentText();
         return qobject_cast<QLineEdit *>(c)->text();
     }
-    static bool scelta(const QString &nome)
-    {
-        return controllo<QAbstractButton>(nome)->isChecked();
-    }
-    static QString primaChiaveGriglia()
+    bool scelta(const QString &nome) { return controllo<QAbstractButton>(nome)->isChecked(); }
+    QString primaChiaveGriglia()
     {
         const QAbstractItemModel &m = *controllo<QTableView>(QStringLiteral("RigheArt"))->model();
         return m.rowCount() > 0 ? m.index(0, 0).data().toString() : QString();
     }
-    static QString intestazione(int colonna)
+    QString intestazione(int colonna)
     {
         return controllo<QTableView>(QStringLiteral("RigheArt"))
             ->model()
@@ -145,7 +142,7 @@ private:
     }
 
     // Makes another window of the program active, then the journal again.
-    static void tornaDa(QWidget &altra)
+    void tornaDa(QWidget &altra)
     {
         altra.show();
         altra.activateWindow();

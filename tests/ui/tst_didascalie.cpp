@@ -26,7 +26,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/CaseDiProva.h"
 #include "support/Controlli.h"
-#include "support/GiornaleCaricato.h"
+#include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/ParametriAperti.h"

@@ -5,10 +5,10 @@
 #include "shared/Percorsi.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/GiornaleDiProva.h"
 #include "support/LetturaOpenpyxl.h"
 #include "support/LimiteDimensioneFile.h"
 #include "support/MainDiProva.h"
-#include "support/ProvaGiornaleCaricato.h"
 
 #include <QDir>
 #include <QProgressBar>
@@ -47,7 +47,7 @@ void creaArchivioDaEsportare(const QString &percorso)
 
 } // namespace
 
-class TestEsporta : public ProvaGiornaleCaricato {
+class TestEsporta : public ProvaGiornale<> {
     Q_OBJECT
 
 private:
@@ -59,8 +59,8 @@ private:
     {
         return QDir(m_uscita->cartella()).filePath(NomeFileEsportazione(QDate::currentDate()));
     }
-    static QProgressBar &barra() { return *controllo<QProgressBar>(QStringLiteral("ProgressBar")); }
-    static void esporta() { clic(QStringLiteral("EsportaExcel")); }
+    QProgressBar &barra() { return *controllo<QProgressBar>(QStringLiteral("ProgressBar")); }
+    void esporta() { clic(QStringLiteral("EsportaExcel")); }
 
 private slots:
     void init()

@@ -5,8 +5,8 @@
 #include "shared/Globali.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
-#include "support/ProvaGiornaleCaricato.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -80,24 +80,21 @@ const QColor RossoProfondita = QColor(Qt::red).darker(160);
 
 } // namespace
 
-class TestGrafico : public ProvaGiornaleCaricato {
+class TestGrafico : public ProvaGiornale<> {
     Q_OBJECT
 
 private:
-    static GraficoMensile &grafico()
-    {
-        return *controllo<GraficoMensile>(QStringLiteral("Grafico"));
-    }
+    GraficoMensile &grafico() { return *controllo<GraficoMensile>(QStringLiteral("Grafico")); }
 
     // Loads the journal and opens the chart frame.
-    static void apriGrafico()
+    void apriGrafico()
     {
         carica();
         clic(QStringLiteral("Command6"));
     }
 
     // The values the chart was given, series by series.
-    static Valori valori()
+    Valori valori()
     {
         Valori v;
         for (QAbstractSeries *s : grafico().chart()->series()) {
@@ -117,7 +114,7 @@ private:
         }
         return v;
     }
-    static QStringList nomiSerie()
+    QStringList nomiSerie()
     {
         QStringList nomi;
         for (QAbstractSeries *s : grafico().chart()->series()) {
@@ -129,7 +126,7 @@ private:
         }
         return nomi;
     }
-    static QList<QColor> coloriSerie()
+    QList<QColor> coloriSerie()
     {
         QList<QColor> colori;
         for (QAbstractSeries *s : grafico().chart()->series()) {
@@ -141,7 +138,7 @@ private:
         }
         return colori;
     }
-    static bool visibile(const QString &nome) { return controllo(nome)->isVisible(); }
+    bool visibile(const QString &nome) { return controllo(nome)->isVisible(); }
 
 private slots:
     void init()

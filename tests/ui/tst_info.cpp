@@ -3,6 +3,7 @@
 
 #include "archive/AvvioSelezione.h"
 #include "archive/Info.h"
+#include "archive/RichiestaAggiornamento.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/FileIni.h"
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<CaseDiProva> m_case;
     std::unique_ptr<AvvioSelezione> m_avvio;
     std::unique_ptr<MessaggiScriptati> m_messaggi;
+    QStringList m_avvii; // the updater copies started in place of the real start
 
     QString condivisa(const QString &nome) const
     {
@@ -67,6 +69,15 @@ private:
                                   QFileDevice::ExeOwner);
     }
 
+    // From here on the updater's starts are only written down.
+    void contaAvvii()
+    {
+        RichiestaAggiornamento::impostaAvvio([this](const QString &copia) {
+            m_avvii.append(copia);
+            return true;
+        });
+    }
+
     void chiediAggiornamento(Messaggi::Risposta risposta)
     {
         m_messaggi->rispondi(risposta);
@@ -87,6 +98,8 @@ private slots:
     {
         delete Info::aperta();
         F_Configurazioni::scarica();
+        RichiestaAggiornamento::impostaAvvio({});
+        m_avvii.clear();
         m_avvio.reset();
         m_messaggi.reset();
     }
@@ -124,16 +137,15 @@ private slots:
     {
         installaAggiornatore();
         scriviFile(condivisa(QStringLiteral("Downloadtmp.exe")), "una copia vecchia");
+        contaAvvii();
         chiediAggiornamento(Messaggi::Risposta::Si);
         QCOMPARE(m_messaggi->mostrati.size(), 1);
-        QTRY_COMPARE(leggiFile(programma(QStringLiteral("avvii.txt"))), QByteArray("0:\n"));
+        QCOMPARE(m_avvii, QStringList{condivisa(QStringLiteral("Downloadtmp.exe"))});
         QCOMPARE(leggiFile(condivisa(QStringLiteral("Downloadtmp.exe"))),
                  leggiFile(programma(QStringLiteral("Download.exe"))));
         QCOMPARE(QFileInfo(condivisa(QStringLiteral("Downloadtmp.exe"))).permissions() &
                      (QFileDevice::WriteGroup | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
-        QTest::qWait(200);
-        QCOMPARE(leggiFile(programma(QStringLiteral("avvii.txt"))), QByteArray("0:\n"));
         QVERIFY(m_avvio->isVisible());
     }
 
@@ -155,9 +167,9 @@ private slots:
         // The shared folder is a file: nothing can be written in it.
         QDir(m_case->casa(QStringLiteral("QBShared"))).removeRecursively();
         scriviFile(m_case->casa(QStringLiteral("QBShared")), "non una cartella");
+        contaAvvii();
         chiediAggiornamento(Messaggi::Risposta::Si);
-        QTest::qWait(300);
-        QVERIFY(!QFileInfo::exists(programma(QStringLiteral("avvii.txt"))));
+        QCOMPARE(m_avvii, QStringList());
     }
 
     void theAboutBoxIsOneModelessWindow()

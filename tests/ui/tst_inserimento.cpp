@@ -110,7 +110,7 @@ private:
 
 private slots:
     void init() { apriGiornale(creaArchivioCompleto); }
-    void cleanup() { chiudiGiornale(); }
+    void cleanup() { chiudiProva(); }
 
     void laFinestra()
     {

@@ -116,7 +116,7 @@ private slots:
         m_finestra->caricaCombo();
         m_finestra->SuggerimentiAttivi = true;
     }
-    void cleanup() { chiudiGiornale(); }
+    void cleanup() { chiudiProva(); }
 
     // Type-ahead ------------------------------------------------------------------------------
 

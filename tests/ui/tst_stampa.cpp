@@ -7,8 +7,8 @@
 #include "shared/ui/AnteprimaStampa.h"
 #include "support/ArchivioDiProva.h"
 #include "support/Controlli.h"
+#include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
-#include "support/ProvaGiornaleCaricato.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,7 +55,7 @@ QStringList didascalieMemorizzate(const QString &percorso)
 
 } // namespace
 
-class TestStampa : public ProvaGiornaleCaricato {
+class TestStampa : public ProvaGiornale<> {
     Q_OBJECT
 
     std::vector<RichiestaReport> m_richieste;

@@ -147,7 +147,7 @@ private slots:
         DataCompetenzaAttiva = false;
         apriGiornale(creaArchivioDiProva);
     }
-    void cleanup() { chiudiGiornale(); }
+    void cleanup() { chiudiProva(); }
 
     void laBarraDeiFiltri_data()
     {
