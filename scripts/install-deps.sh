@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 xdg-user-dirs
   cups printer-driver-cups-pdf poppler-utils ghostscript python3-openpyxl
+  libreoffice-calc-nogui
 )
 missing=()
 for p in "${packages[@]}"; do
