@@ -3,8 +3,9 @@
 // cells (texts, amounts and dates with their formats) in the same constant-memory mode.
 //
 // Counters: righe the grid's rows with the header, ms the export, pavimento_ms the floor,
-// rapporto the export's time over the floor's, picco_RSS_MB the process's resident peak while
-// the export runs, avanzamenti the progress reports the export made.
+// rapporto the export's time over the floor's (rapporto_cpu the same for the processor time of
+// all threads), RSS_prima_MB the process's resident memory before the export and picco_RSS_MB
+// its peak while the export runs, avanzamenti the progress reports the export made.
 
 #include "ArchivioGrande.h"
 
@@ -155,6 +156,8 @@ bool pavimento(const QString &percorso, const CelleDaScrivere &celle)
     lxw_workbook_options opzioni{};
     opzioni.constant_memory = LXW_TRUE;
     opzioni.use_zip64 = LXW_TRUE;
+    const QByteArray cartellaTemporanea = QFile::encodeName(QDir::tempPath());
+    opzioni.tmpdir = const_cast<char *>(cartellaTemporanea.constData());
     lxw_workbook *libro = workbook_new_opt(QFile::encodeName(percorso).constData(), &opzioni);
     lxw_worksheet *foglio = workbook_add_worksheet(libro, "Foglio1");
     lxw_format *importo = workbook_add_format(libro);
@@ -200,13 +203,14 @@ void BM_Esportazione(benchmark::State &state)
     griglia.aggiorna(archivio, tutti);
 
     Tempo esportazione, minimo;
-    double picco = 0;
+    double picco = 0, prima = 0;
     int righe = 0, avanzamenti = 0;
     for (auto _ : state) {
         // As the journal's button does it, on a grid the user has in view.
         const SorgenteRighe sorgente = RigheDellaGriglia(griglia);
         righe = sorgente.righe;
         Avanzamento avanzamento(righe);
+        prima = memoriaMB("VmRSS");
         azzeraPicco();
         Cronometro cronometro;
         const EsitoScrittura esito = ScriviEsportazione(file, ModelloFoglio{}, sorgente,
@@ -235,13 +239,15 @@ void BM_Esportazione(benchmark::State &state)
     state.counters["pavimento_ms"] = minimo.ms / n;
     state.counters["rapporto"] = esportazione.ms / minimo.ms;
     state.counters["rapporto_cpu"] = esportazione.cpuMs / minimo.cpuMs;
+    state.counters["RSS_prima_MB"] = prima;
     state.counters["picco_RSS_MB"] = picco;
     state.counters["avanzamenti"] = avanzamenti;
-    std::printf("Esportazione %d righe: %.0f ms (processore %.0f ms), pavimento %.0f ms "
-                "(processore %.0f ms), rapporto %.2f (processore %.2f), picco RSS %.0f MB, "
-                "%d avanzamenti\n",
-                righe, esportazione.ms / n, esportazione.cpuMs / n, minimo.ms / n, minimo.cpuMs / n,
-                esportazione.ms / minimo.ms, esportazione.cpuMs / minimo.cpuMs, picco, avanzamenti);
+    std::printf(
+        "Esportazione %d righe: %.0f ms (processore %.0f ms), pavimento %.0f ms "
+        "(processore %.0f ms), rapporto %.2f (processore %.2f), RSS %.0f MB prima e %.0f MB "
+        "al picco, %d avanzamenti\n",
+        righe, esportazione.ms / n, esportazione.cpuMs / n, minimo.ms / n, minimo.cpuMs / n,
+        esportazione.ms / minimo.ms, esportazione.cpuMs / minimo.cpuMs, prima, picco, avanzamenti);
 }
 
 } // namespace

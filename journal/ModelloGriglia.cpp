@@ -19,6 +19,15 @@ const QString CampiRiga =
     QStringLiteral("SELECT Indice, Data, Descrizione, Tipo, Soggetto, TipologiaConto, "
                    "DataCompetenza, Dare, Avere, Nascosto FROM TabellaMovimenti WHERE Indice IN ");
 
+QString segnaposti(qsizetype n)
+{
+    QString s = QStringLiteral("(?");
+    s.reserve(n * 2 + 1);
+    for (qsizetype i = 1; i < n; ++i)
+        s += QStringLiteral(",?");
+    return s + QLatin1Char(')');
+}
+
 } // namespace
 
 ModelloGriglia::ModelloGriglia(QObject *genitore)
@@ -109,7 +118,7 @@ std::optional<ModelloGriglia::Blocco> ModelloGriglia::leggiBlocco(int numero,
         valori.append(m_chiavi[i]);
         posizione.emplace(m_chiavi[i], i - inizio);
     }
-    const QString sql = CampiRiga + SegnapostiIn(valori.size());
+    const QString sql = CampiRiga + segnaposti(valori.size());
 
     EsecutoreDati esegui;
     db::Database proprio;

@@ -103,12 +103,3 @@ QString OrdineGriglia(bool decrescente)
     return decrescente ? QStringLiteral(" ORDER BY Data DESC, Indice DESC")
                        : QStringLiteral(" ORDER BY Data, Indice");
 }
-
-QString SegnapostiIn(qsizetype n)
-{
-    QString s = QStringLiteral("(?");
-    s.reserve(n * 2 + 1);
-    for (qsizetype i = 1; i < n; ++i)
-        s += QStringLiteral(",?");
-    return s + QLatin1Char(')');
-}

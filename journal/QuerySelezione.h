@@ -30,6 +30,3 @@ CondizioniFiltro QuerySelezione(const StatoFiltro &stato);
 // " ORDER BY Data DESC, Indice DESC" or " ORDER BY Data, Indice": ties of date go by the
 // movement's number in the same direction.
 QString OrdineGriglia(bool decrescente);
-
-// "(?,?,?)" with `n` placeholders, for "IN" over a list of bound values.
-QString SegnapostiIn(qsizetype n);

@@ -2,7 +2,6 @@
 
 #include "FormatiGriglia.h"
 #include "ModelloGriglia.h"
-#include "QuerySelezione.h"
 
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
@@ -13,9 +12,11 @@
 
 namespace {
 
-const QString CampiEsportati =
-    QStringLiteral("SELECT Indice, Data, Descrizione, Tipo, Soggetto, TipologiaConto, "
-                   "DataCompetenza, Dare, Avere FROM TabellaMovimenti WHERE Indice IN ");
+// The block's keys travel as one bound list, "[12,7,9]": the statement's text is the same for
+// every block, and the engine does not parse one placeholder for every key.
+const QString CampiEsportati = QStringLiteral(
+    "SELECT Indice, Data, Descrizione, Tipo, Soggetto, TipologiaConto, DataCompetenza, Dare, "
+    "Avere FROM TabellaMovimenti WHERE Indice IN (SELECT value FROM json_each(?))");
 
 CellaEsportata data(const QVariant &valore)
 {
@@ -71,19 +72,21 @@ private:
         const std::size_t inizio = blocco * RigheBlocco;
         const std::size_t fine = std::min(m_chiavi.size(), inizio + RigheBlocco);
         m_righe.assign(fine - inizio, RigaEsportata{});
-        QVariantList valori;
-        valori.reserve(qsizetype(fine - inizio));
+        QByteArray chiavi = "[";
         std::unordered_map<qint32, std::size_t> posizione;
         for (std::size_t i = inizio; i < fine; ++i) {
-            valori.append(m_chiavi[i]);
+            if (i > inizio)
+                chiavi += ',';
+            chiavi += QByteArray::number(m_chiavi[i]);
             posizione.emplace(m_chiavi[i], i - inizio);
         }
+        chiavi += ']';
         EsecutoreDati esegui;
         if (!m_archivio.impostato())
             esegui([&] { m_archivio = db::Database::apri(m_percorso); });
         esegui([&] {
             m_archivio.leggiRighe(
-                CampiEsportati + SegnapostiIn(valori.size()), valori, [&](const QVariantList &v) {
+                CampiEsportati, {QString::fromLatin1(chiavi)}, [&](const QVariantList &v) {
                     const auto trovata = posizione.find(qint32(v[0].toInt()));
                     if (trovata == posizione.end())
                         return;
