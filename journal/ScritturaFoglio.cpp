@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <set>
 #include <thread>
 
 namespace {
@@ -101,9 +102,13 @@ void ScriviFoglio(lxw_workbook *libro, lxw_worksheet *foglio, const ModelloFogli
     Celle celle(libro, foglio);
     const int ultimaDelModello = modello.celle.empty() ? -1 : modello.celle.rbegin()->first;
     const int righe = std::max(sorgente.righe, ultimaDelModello + 1);
-    const auto dallaGriglia = [&](int r) {
-        return r < sorgente.righe && !modello.colonnaAPiena(r);
-    };
+    // The rows the template keeps for itself, told apart before the writer starts: from then on
+    // only the writer reads the template's cells.
+    std::set<int> delModello;
+    for (const auto &[r, celleRiga] : modello.celle)
+        if (modello.colonnaAPiena(r))
+            delModello.insert(r);
+    const auto dallaGriglia = [&](int r) { return r < sorgente.righe && !delModello.contains(r); };
 
     PassaggioRighe passaggio;
     const std::jthread scrittore([&] {
