@@ -1,5 +1,6 @@
 #include "Esportazione.h"
 
+#include "ScritturaFoglio.h"
 #include "VerificaEsportazione.h"
 #include "shared/db/ErroreDb.h"
 #include "shared/db/FileProvvisorio.h"
@@ -165,21 +166,6 @@ struct ChiudiLibro {
     void operator()(lxw_workbook *libro) const { workbook_close(libro); }
 };
 
-void scriviCella(lxw_worksheet *foglio, int riga, int colonna, const QVariant &valore)
-{
-    const auto r = lxw_row_t(riga);
-    const auto c = lxw_col_t(colonna);
-    if (valore.typeId() == QMetaType::Double) {
-        worksheet_write_number(foglio, r, c, valore.toDouble(), nullptr);
-    } else if (valore.typeId() == QMetaType::Bool) {
-        worksheet_write_boolean(foglio, r, c, valore.toBool(), nullptr);
-    } else {
-        const QString testo = valore.toString();
-        if (!testo.isEmpty())
-            worksheet_write_string(foglio, r, c, testo.toUtf8().constData(), nullptr);
-    }
-}
-
 } // namespace
 
 bool ModelloFoglio::colonnaAPiena(int riga) const
@@ -248,24 +234,7 @@ EsitoScrittura ScriviEsportazione(const QString &percorso, const ModelloFoglio &
     if (!foglio)
         return EsitoScrittura::Fallito;
 
-    const int ultimaDelModello = modello.celle.empty() ? -1 : modello.celle.rbegin()->first;
-    const int righe = std::max(sorgente.righe, ultimaDelModello + 1);
-    for (int r = 0; r < righe; ++r) {
-        std::map<int, QVariant> celle;
-        if (const auto m = modello.celle.find(r); m != modello.celle.end())
-            celle = m->second;
-        if (r < sorgente.righe) {
-            if (!modello.colonnaAPiena(r)) {
-                const RigaEsportata riga = sorgente.riga(r);
-                for (int c = 0; c < int(riga.size()); ++c)
-                    celle[c] = riga[std::size_t(c)];
-            }
-            if (avanzamento)
-                avanzamento(r + 1);
-        }
-        for (const auto &[colonna, valore] : celle)
-            scriviCella(foglio, r, colonna, valore);
-    }
+    ScriviFoglio(libro.get(), foglio, modello, sorgente, avanzamento);
     // The library does not tell when its own temporary files could not be written whole (a
     // full disk, a file-size limit): the workbook is read back before it counts as written.
     if (workbook_close(libro.release()) != LXW_NO_ERROR ||

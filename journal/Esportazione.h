@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -7,8 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
-
-class QDate;
+#include <variant>
 
 // The spreadsheet export, apart from the window: the template workbook "repxls", read for the
 // cells it already holds, and the exported workbook, written row by row so that a grid of any
@@ -36,9 +36,14 @@ std::optional<ModelloFoglio> LeggiModello(const QString &percorso);
 // A workbook with the empty sheet "Foglio1": the template the program ships. False on failure.
 bool CreaModelloVuoto(const QString &percorso);
 
+// One exported cell, typed so that a spreadsheet can sum, count and sort it: a text, an amount
+// (shown "#,##0.00", which an Italian spreadsheet shows as 1.234,50) or a date (shown dd/mm/yyyy).
+// The empty text leaves the cell blank.
+using CellaEsportata = std::variant<QString, double, QDate>;
+
 // The eight exported columns of one grid row (date, description, account, party, category,
-// competence date, expense, income) as the grid shows them; row 0 is the header.
-using RigaEsportata = std::array<QString, 8>;
+// competence date, expense, income) with the values the grid shows; row 0 is the header.
+using RigaEsportata = std::array<CellaEsportata, 8>;
 
 struct SorgenteRighe {
     int righe = 0; // header included
@@ -52,7 +57,9 @@ enum class EsitoScrittura { Scritto, Fallito };
 
 // Writes the workbook at `percorso`: sheet row i + 1 takes grid row i when the template leaves
 // its column A empty, the template's own cells otherwise; every template cell the grid does not
-// cover is kept. Empty texts leave their cell blank. `avanzamento` hears of each grid row done.
+// cover is kept. Empty texts leave their cell blank. `avanzamento` hears how many grid rows are
+// done at the pace of RitmoAvanzamento: at most every few hundredths of a second, and always of
+// the last grid row, the moment it is done.
 // The file is written under a provisional name of its own in the same folder (db::FileProvvisorio),
 // read back, and renamed into place only when complete: a failure (a full disk, a file-size
 // limit) leaves any earlier file of that name as it was.

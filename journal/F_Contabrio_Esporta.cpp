@@ -65,15 +65,17 @@ void F_Contabrio::EsportaExcel_Click()
         m_esportazioneInCorso = false;
         m_progressBar->hide();
     });
-    const SorgenteRighe righe = RigheDellaGriglia(*m_modello);
-    m_progressBar->setRange(0, righe.righe);
-    m_progressBar->setValue(0);
-    m_progressBar->show();
-    const EsitoScrittura esito =
-        ScriviEsportazione(m_fileEsportazione, *modello, righe, [this](int fatte) {
+    const EsitoScrittura esito = [&] {
+        // The rows' source holds the archive open: gone before the closing message waits.
+        const SorgenteRighe righe = RigheDellaGriglia(*m_modello);
+        m_progressBar->setRange(0, righe.righe);
+        m_progressBar->setValue(0);
+        m_progressBar->show();
+        return ScriviEsportazione(m_fileEsportazione, *modello, righe, [this](int fatte) {
             m_progressBar->setValue(fatte);
             m_progressBar->repaint();
         });
+    }();
     if (esito == EsitoScrittura::Fallito) {
         MsgBox(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE ") +
                    QDir::toNativeSeparators(m_fileEsportazione) +

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace db {
 class Recordset;
 }
@@ -14,6 +16,10 @@ QString TestoDataGriglia(const QVariant &valore);
 
 // "1.234,56"; empty when there is none, or when it shows as zero.
 QString TestoImportoGriglia(const QVariant &valore);
+
+// The amount the grid shows, as a number: rounded to the cent as its text is; nothing where the
+// grid's cell is blank.
+std::optional<double> ImportoGriglia(const QVariant &valore);
 
 // The eight shown fields of a movement.
 struct TestiMovimento {

@@ -92,6 +92,8 @@ public:
     bool leggendo() const { return m_leggendo; }
     // Rows painted blank wait for their blocks: the queued step has not read them yet.
     bool righeRichieste() const { return !m_richiesti.empty(); }
+    // The archive the last refresh read.
+    const QString &percorsoArchivio() const { return m_percorso; }
     qint32 chiave(int riga) const { return m_chiavi.at(size_t(riga)); }
     const std::vector<qint32> &chiavi() const { return m_chiavi; }
     // The row of a movement, or -1.

@@ -1,61 +1,98 @@
 #include "VerificaEsportazione.h"
 
+#include <QByteArray>
 #include <QFile>
-#include <QIODevice>
-#include <QXmlStreamReader>
 
 #include <minizip/unzip.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
 // The export writes one sheet, which the library always names so.
 const char ParteFoglio[] = "xl/worksheets/sheet1.xml";
 
+// The dimension sits near the start of the sheet; the last row and the closing tags at its end.
+constexpr qsizetype Estremo = 4 * 1024 * 1024; // a row, however long its texts
+
 struct ChiudiZip {
     void operator()(void *zip) const { unzClose(zip); }
 };
 
-// The open part of a package, unpacked as it is read.
-class ParteAperta : public QIODevice {
-public:
-    explicit ParteAperta(void *zip)
-        : m_zip(zip)
-    {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-    // After the end: whether the part came through whole, its checksum included.
-    bool integra() { return !m_guasta && unzCloseCurrentFile(m_zip) == UNZ_OK; }
-
-protected:
-    qint64 readData(char *dati, qint64 massimo) override
-    {
-        const int letti =
-            unzReadCurrentFile(m_zip, dati, unsigned(std::min<qint64>(massimo, 1 << 20)));
-        if (letti < 0)
-            m_guasta = true;
-        return letti < 0 ? -1 : letti;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    void *m_zip;
-    bool m_guasta = false;
+// The two ends of a part, read whole and checked against its checksum; nothing when it is not
+// there or does not unpack.
+struct EstremiParte {
+    QByteArray inizio;
+    QByteArray fine;
 };
 
-// "A1:H120" -> 120; "A1" -> 0, the dimension of a sheet with no row.
-int ultimaRigaDellaDimensione(QStringView riferimento)
+std::optional<EstremiParte> estremi(void *zip)
 {
-    const qsizetype due = riferimento.indexOf(QLatin1Char(':'));
+    if (unzLocateFile(zip, ParteFoglio, 0) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
+        return std::nullopt;
+    EstremiParte parte;
+    QByteArray blocco(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const int letti = unzReadCurrentFile(zip, blocco.data(), unsigned(blocco.size()));
+        if (letti < 0) {
+            unzCloseCurrentFile(zip);
+            return std::nullopt;
+        }
+        if (letti == 0)
+            break;
+        const QByteArrayView letto(blocco.constData(), letti);
+        if (parte.inizio.size() < Estremo)
+            parte.inizio.append(
+                letto.first(std::min<qsizetype>(letti, Estremo - parte.inizio.size())));
+        parte.fine.append(letto);
+        if (parte.fine.size() > 2 * Estremo)
+            parte.fine.remove(0, parte.fine.size() - Estremo);
+    }
+    if (unzCloseCurrentFile(zip) != UNZ_OK) // the checksum
+        return std::nullopt;
+    return parte;
+}
+
+// The number after `attributo="` that follows `da`; -1 when there is none.
+int numeroDopo(const QByteArray &testo, qsizetype da, const QByteArray &attributo)
+{
+    if (da < 0)
+        return -1;
+    const qsizetype a = testo.indexOf(attributo + "=\"", da);
+    if (a < 0)
+        return -1;
+    qsizetype i = a + attributo.size() + 2;
+    int numero = 0;
+    bool cifre = false;
+    while (i < testo.size() && testo.at(i) >= '0' && testo.at(i) <= '9') {
+        numero = numero * 10 + (testo.at(i++) - '0');
+        cifre = true;
+    }
+    return cifre ? numero : -1;
+}
+
+// <dimension ref="A1:H120"/> -> 120; "A1" -> 0, the dimension of a sheet with no row.
+int ultimaRigaDellaDimensione(const QByteArray &inizio)
+{
+    const qsizetype dimensione = inizio.indexOf("<dimension ");
+    if (dimensione < 0)
+        return -1;
+    const qsizetype ref = inizio.indexOf("ref=\"", dimensione);
+    const qsizetype chiusa = inizio.indexOf('"', ref + 5);
+    if (ref < 0 || chiusa < 0)
+        return -1;
+    const QByteArray riferimento = inizio.mid(ref + 5, chiusa - ref - 5);
+    const qsizetype due = riferimento.indexOf(':');
     if (due < 0)
         return 0;
-    QStringView fine = riferimento.mid(due + 1);
-    while (!fine.isEmpty() && fine.front().isLetter())
-        fine = fine.mid(1);
-    return fine.toInt();
+    qsizetype i = due + 1;
+    while (i < riferimento.size() && riferimento.at(i) >= 'A' && riferimento.at(i) <= 'Z')
+        ++i;
+    bool ok = false;
+    const int riga = riferimento.mid(i).toInt(&ok);
+    return ok ? riga : -1;
 }
 
 } // namespace
@@ -63,20 +100,13 @@ int ultimaRigaDellaDimensione(QStringView riferimento)
 bool FoglioScrittoPerIntero(const QString &libro)
 {
     const std::unique_ptr<void, ChiudiZip> zip(unzOpen64(QFile::encodeName(libro).constData()));
-    if (!zip || unzLocateFile(zip.get(), ParteFoglio, 0) != UNZ_OK ||
-        unzOpenCurrentFile(zip.get()) != UNZ_OK)
+    if (!zip)
         return false;
-    ParteAperta parte(zip.get());
-    QXmlStreamReader xml(&parte);
-    int dimensione = -1;
-    int ultimaRiga = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("dimension"))
-            dimensione = ultimaRigaDellaDimensione(xml.attributes().value(QLatin1String("ref")));
-        else if (xml.name() == QLatin1String("row"))
-            ultimaRiga = xml.attributes().value(QLatin1String("r")).toInt();
-    }
-    return !xml.hasError() && parte.integra() && dimensione == ultimaRiga;
+    const std::optional<EstremiParte> parte = estremi(zip.get());
+    if (!parte || !parte->fine.trimmed().endsWith("</worksheet>"))
+        return false;
+    const int dimensione = ultimaRigaDellaDimensione(parte->inizio);
+    const qsizetype ultimaRiga = parte->fine.lastIndexOf("<row ");
+    const int riga = ultimaRiga < 0 ? 0 : numeroDopo(parte->fine, ultimaRiga, "r");
+    return dimensione >= 0 && riga == dimensione;
 }

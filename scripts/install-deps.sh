@@ -20,7 +20,7 @@ programma=(
 prove=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  cups printer-driver-cups-pdf poppler-utils python3-openpyxl
+  cups printer-driver-cups-pdf poppler-utils python3-openpyxl libreoffice-calc-nogui
 )
 
 case "${1:-tutto}" in

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace db {
 namespace {
@@ -97,6 +98,32 @@ campoDaDichiarazione(const QString &nome, const QString &tipoDichiarato, bool ch
     return c;
 }
 
+namespace {
+
+// A stored date in the one form the engine writes, "yyyy-mm-dd", read digit by digit: walks over
+// many rows read dates by the million, and the general ISO reader costs several times more.
+// Nothing for any other text, which the general reader takes.
+std::optional<QDate> dataIso(const QString &s)
+{
+    if (s.size() != 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
+        return std::nullopt;
+    const auto numero = [&](qsizetype da, qsizetype a) -> std::optional<int> {
+        int n = 0;
+        for (qsizetype i = da; i < a; ++i) {
+            if (s[i] < QLatin1Char('0') || s[i] > QLatin1Char('9'))
+                return std::nullopt;
+            n = n * 10 + (s[i].unicode() - '0');
+        }
+        return n;
+    };
+    const auto anno = numero(0, 4), mese = numero(5, 7), giorno = numero(8, 10);
+    if (!anno || !mese || !giorno)
+        return std::nullopt;
+    return QDate(*anno, *mese, *giorno);
+}
+
+} // namespace
+
 QVariant valoreLetto(TipoCampo tipo, const QVariant &grezzo)
 {
     if (grezzo.isNull())
@@ -110,6 +137,8 @@ QVariant valoreLetto(TipoCampo tipo, const QVariant &grezzo)
         return grezzo.toDouble();
     case TipoCampo::DataOra: {
         const QString s = grezzo.toString();
+        if (const std::optional<QDate> data = dataIso(s))
+            return *data;
         if (s.size() <= 10)
             return QDate::fromString(s, Qt::ISODate);
         return QDateTime::fromString(s, Qt::ISODate);

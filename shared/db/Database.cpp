@@ -34,6 +34,23 @@ constexpr int AttesaSqliteMs = 100;
 const QString PrefissoPrimario = QStringLiteral("pk|");
 const QString PrefissoIndice = QStringLiteral("ix|");
 
+// Each column's field as its declaration gives it; nothing for a computed column.
+std::vector<std::optional<DefinizioneCampo>> campiDelleColonne(const Istruzione &ist)
+{
+    std::vector<std::optional<DefinizioneCampo>> campi;
+    for (int i = 0; i < ist.colonne(); ++i)
+        campi.push_back(campoDaDichiarazione(ist.nomeColonna(i), ist.tipoDichiarato(i), false));
+    return campi;
+}
+
+// The current row's value in a column, typed as its field is.
+QVariant valoreDellaColonna(const Istruzione &ist, int i,
+                            const std::optional<DefinizioneCampo> &campo)
+{
+    const QVariant grezzo = ist.valoreGrezzo(i);
+    return campo ? valoreLetto(campo->tipo, grezzo) : grezzo;
+}
+
 std::set<Connessione *> &connessioniAperte()
 {
     static std::set<Connessione *> s;
@@ -428,22 +445,32 @@ Recordset Database::apriRecordset(const QString &sql, const QVariantList &valori
     Istruzione ist(c.handle(), sql);
     ist.legaTutti(valori);
     const int n = ist.colonne();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         d->nomi.append(ist.nomeColonna(i));
-        d->campi.push_back(campoDaDichiarazione(ist.nomeColonna(i), ist.tipoDichiarato(i), false));
-    }
+    d->campi = campiDelleColonne(ist);
     while (ist.passo()) {
         Riga r;
         r.valori.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) {
-            const QVariant grezzo = ist.valoreGrezzo(i);
-            r.valori.push_back(d->campi[size_t(i)] ? valoreLetto(d->campi[size_t(i)]->tipo, grezzo)
-                                                   : grezzo);
-        }
+        for (int i = 0; i < n; ++i)
+            r.valori.push_back(valoreDellaColonna(ist, i, d->campi[size_t(i)]));
         d->righe.push_back(std::move(r));
     }
     d->posizione = 0;
     return Recordset(d);
+}
+
+void Database::leggiRighe(const QString &sql, const QVariantList &valori,
+                          const std::function<void(const QVariantList &riga)> &riga)
+{
+    Istruzione ist(connessione().handle(), sql);
+    ist.legaTutti(valori);
+    const auto campi = campiDelleColonne(ist);
+    QVariantList letti(qsizetype(campi.size()));
+    while (ist.passo()) {
+        for (int i = 0; i < int(campi.size()); ++i)
+            letti[i] = valoreDellaColonna(ist, i, campi[size_t(i)]);
+        riga(letti);
+    }
 }
 
 std::vector<qint32> Database::leggiChiavi(const QString &sql, const QVariantList &valori)

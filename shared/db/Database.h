@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -49,6 +51,11 @@ public:
     // The first column of every row of a SELECT as 32-bit whole numbers (Null reads as 0),
     // read straight from the engine without building a recordset: for long lists of keys.
     std::vector<qint32> leggiChiavi(const QString &sql, const QVariantList &valori = {});
+    // Every row of a SELECT handed to `riga` as it is read, its values as a recordset gives them
+    // (a date field as a date), without building a recordset: for walks over many rows that keep
+    // none of them. The list passed is reused for the next row.
+    void leggiRighe(const QString &sql, const QVariantList &valori,
+                    const std::function<void(const QVariantList &riga)> &riga);
 
     // Updatable rows of one table: "WHERE ..." and "ORDER BY ..." parts are optional.
     Recordset apriTabella(const QString &tabella, const QString &condizione = {},

@@ -1,6 +1,7 @@
 #include "journal/Esportazione.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/Lavoratore.h"
+#include "support/LetturaLibreOffice.h"
 #include "support/LetturaOpenpyxl.h"
 #include "support/NomiCasi.h"
 
@@ -19,23 +20,28 @@
 
 namespace {
 
-const RigaEsportata Intestazione{"Data", "Descrizione", "Tipo",   "Soggetto", "Tipologia",
-                                 "",     "USCITE",      "ENTRATE"};
+const RigaEsportata Intestazione{QStringLiteral("Data"),      QStringLiteral("Descrizione"),
+                                 QStringLiteral("Tipo"),      QStringLiteral("Soggetto"),
+                                 QStringLiteral("Tipologia"), QString(),
+                                 QStringLiteral("USCITE"),    QStringLiteral("ENTRATE")};
 
-// Three movements as the grid shows them: a zero amount and a missing competence date blank.
+const CellaEsportata Vuota{QString()};
+
+// Three movements as the export takes them from the grid: a zero amount and a missing
+// competence date blank.
 SorgenteRighe griglia(int movimenti = 3)
 {
     return {movimenti + 1, [](int r) -> RigaEsportata {
                 if (r == 0)
                     return Intestazione;
-                return {QStringLiteral("0%1/03/2024").arg(r),
+                return {QDate(2024, 3, r),
                         QStringLiteral("Movimento %1").arg(r),
                         QStringLiteral("CASSA"),
                         QString::fromUtf8("l'Osteria è"),
                         QStringLiteral("Spese"),
-                        r == 2 ? QStringLiteral("31/03/2024") : QString(),
-                        r == 3 ? QString() : QStringLiteral("1.234,50"),
-                        r == 3 ? QStringLiteral("10,00") : QString()};
+                        r == 2 ? CellaEsportata(QDate(2024, 3, 31)) : Vuota,
+                        r == 3 ? Vuota : CellaEsportata(1234.5),
+                        r == 3 ? CellaEsportata(10.0) : Vuota};
             }};
 }
 
@@ -86,7 +92,7 @@ TEST(Esportazione, UnreadableTemplateIsNoTemplate)
     EXPECT_FALSE(LeggiModello(altro).has_value());
 }
 
-TEST(Esportazione, GridWrittenAsShownAndReadBackByASecondReader)
+TEST(Esportazione, GridWrittenWithItsTypesAndReadBackByASecondReader)
 {
     CartellaTemporanea dir;
     const QString file = dir.percorso(NomeFileEsportazione(QDate(2024, 3, 5)));
@@ -94,17 +100,73 @@ TEST(Esportazione, GridWrittenAsShownAndReadBackByASecondReader)
     ASSERT_EQ(ScriviEsportazione(file, ModelloFoglio{}, griglia(),
                                  [&](int fatte) { avanzamento.push_back(fatte); }),
               EsitoScrittura::Scritto);
-    EXPECT_EQ(avanzamento, (std::vector<int>{1, 2, 3, 4}));
-    // The competence column's empty caption stays blank.
+    // However few reports the pace lets through, they rise and end on the last row.
+    ASSERT_FALSE(avanzamento.empty());
+    EXPECT_TRUE(std::is_sorted(avanzamento.begin(), avanzamento.end()));
+    EXPECT_EQ(avanzamento.back(), 4);
+    // The header keeps its captions, the competence column's empty one blank; dates are dates
+    // and amounts numbers, each with its format.
     EXPECT_EQ(comeLoLeggeOpenpyxl(file),
               "A1=Data|B1=Descrizione|C1=Tipo|D1=Soggetto|E1=Tipologia|G1=USCITE|H1=ENTRATE\n"
-              "A2=01/03/2024|B2=Movimento 1|C2=CASSA|D2=l'Osteria è|E2=Spese|G2=1.234,50\n"
-              "A3=02/03/2024|B3=Movimento 2|C3=CASSA|D3=l'Osteria è|E3=Spese|F3=31/03/2024|"
-              "G3=1.234,50\n"
-              "A4=03/03/2024|B4=Movimento 3|C4=CASSA|D4=l'Osteria è|E4=Spese|H4=10,00");
+              "A2=2024-03-01 [d dd/mm/yyyy]|B2=Movimento 1|C2=CASSA|D2=l'Osteria è|E2=Spese|"
+              "G2=1234.5 [n #,##0.00]\n"
+              "A3=2024-03-02 [d dd/mm/yyyy]|B3=Movimento 2|C3=CASSA|D3=l'Osteria è|E3=Spese|"
+              "F3=2024-03-31 [d dd/mm/yyyy]|G3=1234.5 [n #,##0.00]\n"
+              "A4=2024-03-03 [d dd/mm/yyyy]|B4=Movimento 3|C4=CASSA|D4=l'Osteria è|E4=Spese|"
+              "H4=10 [n #,##0.00]");
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(dir.cartella()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(file).fileName()});
+}
+
+TEST(Esportazione, ASpreadsheetProgramReadsNumbersAndDatesItCanSum)
+{
+    CartellaTemporanea dir;
+    const QString file = dir.percorso(NomeFileEsportazione(QDate(2024, 3, 5)));
+    ASSERT_EQ(ScriviEsportazione(file, ModelloFoglio{}, griglia()), EsitoScrittura::Scritto);
+    // LibreOffice under the Italian locale: numbers shown 1.234,50, dates dd/mm/yyyy.
+    EXPECT_EQ(FoglioLettoDaLibreOffice(file).toStdString(),
+              "A1=Data|B1=Descrizione|C1=Tipo|D1=Soggetto|E1=Tipologia|G1=USCITE|H1=ENTRATE\n"
+              "A2=2024-03-01 (01/03/2024)|B2=Movimento 1|C2=CASSA|D2=l'Osteria è|E2=Spese|"
+              "G2=1234.5 (1.234,50)\n"
+              "A3=2024-03-02 (02/03/2024)|B3=Movimento 2|C3=CASSA|D3=l'Osteria è|E3=Spese|"
+              "F3=2024-03-31 (31/03/2024)|G3=1234.5 (1.234,50)\n"
+              "A4=2024-03-03 (03/03/2024)|B4=Movimento 3|C4=CASSA|D4=l'Osteria è|E4=Spese|"
+              "H4=10 (10,00)");
+}
+
+TEST(Esportazione, EachKindOfCellKeepsItsType)
+{
+    // One case a row, in column A.
+    const std::vector<std::pair<CellaEsportata, std::string>> casi = {
+        {QDate(2024, 1, 15), "A2=2024-01-15 [d dd/mm/yyyy]"},
+        {QDate(1900, 3, 1), "A3=1900-03-01 [d dd/mm/yyyy]"},
+        // Before March 1900 a spreadsheet's day count is off: the date stays as it reads.
+        {QDate(1900, 2, 28), "A4=28/02/1900"},
+        {1234.5, "A5=1234.5 [n #,##0.00]"},
+        {-20.0, "A6=-20 [n #,##0.00]"},
+        {0.01, "A7=0.01 [n #,##0.00]"},
+        {Vuota, ""},
+        // A text that looks like an amount stays a text.
+        {QStringLiteral("12,50"), "A9=12,50"},
+    };
+    const int righe = int(casi.size()) + 1;
+    CartellaTemporanea dir;
+    const QString file = dir.percorso(QStringLiteral("tipi.xlsx"));
+    ASSERT_EQ(ScriviEsportazione(file, ModelloFoglio{},
+                                 {righe,
+                                  [&](int r) {
+                                      RigaEsportata riga;
+                                      riga.fill(Vuota);
+                                      riga[0] = r == 0 ? CellaEsportata(QStringLiteral("Data"))
+                                                       : casi[std::size_t(r - 1)].first;
+                                      return riga;
+                                  }}),
+              EsitoScrittura::Scritto);
+    std::string atteso = "A1=Data";
+    for (const auto &[cella, letta] : casi)
+        atteso += "\n" + letta;
+    EXPECT_EQ(comeLoLeggeOpenpyxl(file), atteso);
 }
 
 TEST(Esportazione, TemplateRowsWithColumnAFilledAreKeptAndNotWritten)
@@ -122,13 +184,14 @@ TEST(Esportazione, TemplateRowsWithColumnAFilledAreKeptAndNotWritten)
     ASSERT_EQ(ScriviEsportazione(file, *letto, griglia()), EsitoScrittura::Scritto);
     EXPECT_EQ(
         comeLoLeggeOpenpyxl(file),
-        std::string(
-            "A1=Prima nota\n"
-            "A2=01/03/2024|B2=Movimento 1|C2=CASSA|D2=l'Osteria è|E2=Spese|G2=1.234,50|J2=42\n"
-            "A3=Riga riservata\n"
-            "A4=03/03/2024|B4=Movimento 3|C4=CASSA|D4=l'Osteria è|E4=Spese|H4=10,00\n"
-            "\n\n"
-            "B7=In fondo"));
+        std::string("A1=Prima nota\n"
+                    "A2=2024-03-01 [d dd/mm/yyyy]|B2=Movimento 1|C2=CASSA|D2=l'Osteria è|E2=Spese|"
+                    "G2=1234.5 [n #,##0.00]|J2=42 [n General]\n"
+                    "A3=Riga riservata\n"
+                    "A4=2024-03-03 [d dd/mm/yyyy]|B4=Movimento 3|C4=CASSA|D4=l'Osteria è|E4=Spese|"
+                    "H4=10 [n #,##0.00]\n"
+                    "\n\n"
+                    "B7=In fondo"));
 }
 
 TEST(Esportazione, FolderThatDoesNotExistIsAFailure)

@@ -5,6 +5,7 @@
 #include "support/ArchivioTemporaneo.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -55,6 +56,43 @@ TEST_F(Motore, AddedRowReadsBackWithItsTypes)
     EXPECT_TRUE(rs.campo(QStringLiteral("Avere")).isNull());
     EXPECT_TRUE(rs.campo(QStringLiteral("DataCompetenza")).isNull());
     EXPECT_EQ(rs.campo(QStringLiteral("Nascosto")), QVariant(false));
+}
+
+TEST_F(Motore, RowsReadOneByOneComeAsARecordsetGivesThem)
+{
+    Database archivio = Database::apri(percorso);
+    // Dates as the engine writes them and as other tools may have left them.
+    const QStringList date = {
+        "2024-03-05",          "1900-03-01", "2024-02-30", "2024-13-01", "0000-01-01", "2024-3-5",
+        "2024-03-05T10:30:00", "20240305",   "2024/03/05", "",           "domani"};
+    for (const QString &data : date)
+        archivio.esegui(QStringLiteral("INSERT INTO TabellaMovimenti (Data, Descrizione, Dare) "
+                                       "VALUES (?, ?, 1.5)"),
+                        {data, QStringLiteral("è ") + data});
+    archivio.esegui(QStringLiteral("INSERT INTO TabellaMovimenti (Descrizione) VALUES ('nulla')"));
+    const QString sql = QStringLiteral("SELECT Indice, Data, Descrizione, Dare, Avere, Nascosto, "
+                                       "Dare * 2 FROM TabellaMovimenti ORDER BY Indice");
+    std::vector<QVariantList> righe;
+    archivio.leggiRighe(sql, {}, [&](const QVariantList &riga) { righe.push_back(riga); });
+    Recordset rs = archivio.apriRecordset(sql);
+    ASSERT_EQ(righe.size(), std::size_t(date.size() + 1));
+    for (const QVariantList &riga : righe) {
+        ASSERT_FALSE(rs.eof());
+        const QStringList nomi = rs.nomiCampi();
+        ASSERT_EQ(riga.size(), nomi.size());
+        for (int i = 0; i < nomi.size(); ++i)
+            EXPECT_EQ(riga[i], rs.campo(nomi[i]))
+                << riga[2].toString().toStdString() << " " << nomi[i].toStdString();
+        rs.muoviSuccessivo();
+    }
+    // Each date as the general ISO reader takes it.
+    for (qsizetype i = 0; i < date.size(); ++i) {
+        const QString &t = date[i];
+        const QVariant atteso = t.size() <= 10 ? QVariant(QDate::fromString(t, Qt::ISODate))
+                                               : QVariant(QDateTime::fromString(t, Qt::ISODate));
+        EXPECT_EQ(righe[std::size_t(i)][1], atteso) << t.toStdString();
+    }
+    EXPECT_EQ(righe[0][1], QVariant(QDate(2024, 3, 5)));
 }
 
 TEST_F(Motore, EditDeleteAndCountersNeverReused)

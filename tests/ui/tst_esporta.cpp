@@ -45,6 +45,18 @@ void creaArchivioDaEsportare(const QString &percorso)
     a.chiudi();
 }
 
+// `quanti` visible movements more, spread over this year's first days, amounts in cents.
+void aggiungiMovimentiDellAnno(const QString &percorso, int quanti)
+{
+    db::Database a = db::Database::apri(percorso);
+    a.esegui(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                            "i < ?) INSERT INTO TabellaMovimenti (Data, Descrizione, Tipo, Dare, "
+                            "Nascosto) SELECT date(? || '-01-01', '+' || (i % 200) || ' days'), "
+                            "'Serie ' || i, 'CASSA', i / 100.0, 0 FROM n"),
+             {quanti, anno()});
+    a.chiudi();
+}
+
 } // namespace
 
 class TestEsporta : public ProvaGiornale<> {
@@ -115,26 +127,63 @@ private slots:
         QCOMPARE(m_messaggi->mostrati, QStringList{QStringLiteral("PROCEDURA TERMINATA")});
         QCOMPARE(CartellaEsportazione, m_uscita->cartella() + QLatin1Char('/'));
         QVERIFY(!barra().isVisible());
-        // The bar reached the grid's rows, header included, with the last row.
+        // The bar rose to the grid's rows, header included, and reached them with the last row.
+        QVERIFY(!avanzamento.isEmpty());
+        for (qsizetype i = 1; i < avanzamento.size(); ++i)
+            QVERIFY(avanzamento[i].first().toInt() >= avanzamento[i - 1].first().toInt());
         QCOMPARE(avanzamento.last().first().toInt(), 3);
+        QCOMPARE(barra().maximum(), 3);
         // The header row has the user's captions; the competence date, not in use, an empty
-        // caption and empty cells; zero amounts are blank; the hidden movement is not shown.
+        // caption and empty cells; dates are dates and amounts numbers, zero amounts blank; the
+        // hidden movement is not shown.
         QCOMPARE(FoglioLettoDaOpenpyxl(fileDelGiorno()),
                  QStringLiteral("A1=Data|B1=Descrizione|C1=Conto|D1=Soggetto|E1=Tipologia|"
                                 "G1=USCITE|H1=ENTRATE\n"
-                                "A2=20/02/%1|B2=Vendita è|C2=CASSA|H2=1.234,50\n"
-                                "A3=10/01/%1|B3=Affitto|C3=CASSA|G3=500,00")
+                                "A2=%1-02-20 [d dd/mm/yyyy]|B2=Vendita è|C2=CASSA|"
+                                "H2=1234.5 [n #,##0.00]\n"
+                                "A3=%1-01-10 [d dd/mm/yyyy]|B3=Affitto|C3=CASSA|"
+                                "G3=500 [n #,##0.00]")
+                     .arg(anno()));
+    }
+
+    void unaGrigliaDiMoltiBlocchiArrivaInFondo()
+    {
+        // More rows than one read of the archive or one batch of the writer holds.
+        aggiungiMovimentiDellAnno(PercorsoArchivio, 1300);
+        F_Contabrio::scarica();
+        carica();
+        QSignalSpy avanzamento(&barra(), &QProgressBar::valueChanged);
+        esporta();
+        QCOMPARE(m_messaggi->mostrati, QStringList{QStringLiteral("PROCEDURA TERMINATA")});
+        QCOMPARE(barra().maximum(), 1303);
+        QCOMPARE(avanzamento.last().first().toInt(), 1303);
+        const QStringList righe = FoglioLettoDaOpenpyxl(fileDelGiorno()).split(QLatin1Char('\n'));
+        QCOMPARE(righe.size(), 1303);
+        // Newest first: the last movements of the series, then the two of February and January.
+        QVERIFY2(righe[1].contains(QStringLiteral("|B2=Serie ")), qPrintable(righe[1]));
+        QCOMPARE(righe.last(),
+                 QStringLiteral("A1303=%1-01-01 [d dd/mm/yyyy]|B1303=Serie 200|C1303=CASSA|"
+                                "G1303=2 [n #,##0.00]")
                      .arg(anno()));
     }
 
     void annullareLaSceltaNonScriveNulla()
     {
+        // An earlier export of the day is in the folder the user would have chosen.
+        scriviFile(fileDelGiorno(), "file di prima");
+        const QDateTime modificato = QFileInfo(fileDelGiorno()).lastModified();
         m_sceltaCartella.clear();
+        QSignalSpy avanzamento(&barra(), &QProgressBar::valueChanged);
         esporta();
         QCOMPARE(m_dialoghi, 1);
         QVERIFY(m_messaggi->mostrati.isEmpty());
         QVERIFY(CartellaEsportazione.isEmpty());
-        QVERIFY(QDir(m_uscita->cartella()).isEmpty());
+        QVERIFY(avanzamento.isEmpty());
+        QVERIFY(!barra().isVisible());
+        QCOMPARE(QDir(m_uscita->cartella()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(fileDelGiorno()).fileName()});
+        QCOMPARE(leggiFile(fileDelGiorno()), QByteArray("file di prima"));
+        QCOMPARE(QFileInfo(fileDelGiorno()).lastModified(), modificato);
     }
 
     void unModelloIlleggibileLasciaIntattoIlFileDelGiorno()
