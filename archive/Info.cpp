@@ -77,10 +77,7 @@ Info::Info()
     setObjectName(QStringLiteral("info"));
     impostaTitolo(*this, titolo);
     setFixedSize(twips(9000), twips(4230));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, coloreBgr(0x00FFFFFF));
-    setPalette(p);
+    impostaSfondo(*this, coloreBgr(0x00FFFFFF));
     setMouseTracking(true);
     installEventFilter(this);
 

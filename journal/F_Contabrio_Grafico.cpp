@@ -45,10 +45,7 @@ QWidget *campione(QWidget &genitore, const QString &nome, const QColor &colore, 
     auto *c = new QWidget(&genitore);
     nomina(*c, nome);
     c->setGeometry(posto);
-    c->setAutoFillBackground(true);
-    QPalette tavolozza = c->palette();
-    tavolozza.setColor(QPalette::Window, colore);
-    c->setPalette(tavolozza);
+    impostaSfondo(*c, colore);
     return c;
 }
 
@@ -86,10 +83,7 @@ QLabel *rigaAnno(QWidget &genitore, const QString &nome, const PulsantiAnno &pul
 void F_Contabrio::costruisciGrafico(QGroupBox &frame)
 {
     frame.setFont(arial(9, true));
-    frame.setAutoFillBackground(true);
-    QPalette tavolozza = frame.palette();
-    tavolozza.setColor(QPalette::Window, coloreBgr(ColoreCornice));
-    frame.setPalette(tavolozza);
+    impostaSfondo(frame, coloreBgr(ColoreCornice));
 
     // The chart button of the top bar, above the configuration buttons.
     m_command6 = pulsante(*m_areaFiltri, QStringLiteral("Command6"), QStringLiteral(" Grafico"),

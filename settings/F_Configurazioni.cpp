@@ -130,10 +130,7 @@ F_Configurazioni::F_Configurazioni()
     setObjectName(QStringLiteral("F_Configurazioni"));
     impostaTitolo(*this, QStringLiteral("Configurazioni"));
     setFixedSize(twips(LarghezzaFinestra), twips(AltezzaFinestra));
-    QPalette tavolozza = palette();
-    tavolozza.setColor(QPalette::Window, coloreBgr(ColoreFinestra));
-    setPalette(tavolozza);
-    setAutoFillBackground(true);
+    impostaSfondo(*this, coloreBgr(ColoreFinestra));
 
     costruisciIntestazione();
     costruisciLogo();

@@ -112,7 +112,6 @@ void F_Parametri::costruisci()
                   QStringLiteral("PARAMETRI  CONFIGURAZIONE  Contabrio"), inTwip(0, 0, 15045, 480));
     banner->setAlignment(Qt::AlignCenter);
     banner->setFont(arial(12, true));
-    banner->setAutoFillBackground(true);
     impostaSfondo(*banner, QColor(0, 0, 128));
     impostaColoreTesto(*banner, Qt::white);
     etichetta(*this, QStringLiteral("Label1"), QStringLiteral("NOME DEI CAMPI"),

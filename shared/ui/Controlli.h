@@ -31,10 +31,16 @@ template <typename Controllo> void impostaDidascalia(Controllo &controllo, const
 // Changes a window's title, its accessible name with it.
 void impostaTitolo(QWidget &finestra, const QString &titolo);
 
+// A window whose title bar shows no text. The desktop would show the program's name in place of
+// an empty title, so the title is one blank; a screen reader reads `nome` for the window, the
+// heading the user sees on it.
+void titoloVuoto(QWidget &finestra, const QString &nome);
+
 // A tooltip is also the control's accessible description.
 void impostaSuggerimento(QWidget &controllo, const QString &testo);
 
-// The background of a box or a button.
+// The background of a control. A box, a list or a button is filled with it where the user types
+// or presses; a window, a label, a frame or a bare area paints all of itself with it.
 void impostaSfondo(QWidget &controllo, const QColor &colore);
 
 // The colour of a control's text, whatever kind of control it is.

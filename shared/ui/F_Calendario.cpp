@@ -129,10 +129,7 @@ void F_Calendario::costruisciControlli()
     m_datasel->setGeometry(inTwip(840, 3060, 1605, 375));
     m_datasel->setFont(arial(14.25, true));
     m_datasel->setAlignment(Qt::AlignCenter);
-    m_datasel->setAutoFillBackground(true);
-    QPalette bianco = m_datasel->palette();
-    bianco.setColor(QPalette::Window, Qt::white);
-    m_datasel->setPalette(bianco);
+    impostaSfondo(*m_datasel, Qt::white);
     impostaDatasel({});
 
     m_command1 = pulsante(QStringLiteral("Command1"), inTwip(2490, 3030, 555, 450));
