@@ -1,0 +1,11 @@
+#pragma once
+
+// What every window of the program needs before the first one is made: the program's font and
+// Qt's own dialogs and menus in the program's language. Call it once the application object
+// exists, before any window.
+void preparaInterfaccia();
+
+// Qt's own texts (the folder dialog's "Look in:" and "Choose", a text box's menu) in Italian,
+// the program's language, from Qt's translations installed with the system. Answers whether they
+// were found; without them those texts stay in English.
+bool caricaTraduzioniQt();
