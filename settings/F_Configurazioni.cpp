@@ -15,6 +15,7 @@
 #include "shared/TerminaProgramma.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/FinestraCaricata.h"
+#include "shared/ui/TastiFinestra.h"
 #include "shared/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -144,6 +145,7 @@ F_Configurazioni::F_Configurazioni()
     costruisciPulsanti();
     impostaOrdineTabulazione();
     collegaGestori();
+    escPreme(*this, *m_command1);
 }
 
 void F_Configurazioni::Form_Load()
