@@ -184,9 +184,10 @@ void F_Contabrio::collegaGrafico()
     connect(m_command7, &QPushButton::clicked, this, &F_Contabrio::Command7_Click);
     connect(m_aggiornaGrafico, &QPushButton::clicked, this, &F_Contabrio::AggiornaGrafico_Click);
     connect(m_tipoGrafico, &QComboBox::activated, this, &F_Contabrio::TipoGrafico_Click);
-    // The kind is chosen from the list, never typed.
+    // The kind is chosen from the list, never typed. Tab is no typing: it moves the focus on.
     EventiControllo::di(*m_tipoGrafico).keyPress = [](const QKeyEvent &tasto) {
-        return !tasto.text().isEmpty();
+        return !tasto.text().isEmpty() && tasto.key() != Qt::Key_Tab &&
+               tasto.key() != Qt::Key_Backtab;
     };
     EventiControllo::di(*m_abilitaConfrontoAnni).mouseUp = [this] {
         AbilitaConfrontoAnni_MouseUp();

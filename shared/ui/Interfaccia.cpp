@@ -1,6 +1,7 @@
 #include "Interfaccia.h"
 
 #include "CarattereProgramma.h"
+#include "FuocoInVista.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -12,6 +13,7 @@ void preparaInterfaccia()
     impostaCarattereProgramma();
     if (!caricaTraduzioniQt())
         qWarning("Qt's Italian translations are not installed: its dialogs will speak English");
+    limitaFuocoAiControlliInVista();
 }
 
 bool caricaTraduzioniQt()
