@@ -128,7 +128,6 @@ protected:
     // The hide and show buttons follow the visibility option and the loaded movement.
     virtual void AbilitaDisabilitaVisualizzaMovimenti_Click();
 
-
 private:
     static constexpr unsigned int ColoreIns = 0x00C8D0D4;
 
@@ -172,6 +171,7 @@ private:
     void costruisciPeriodi(QWidget &barra);
     void costruisciFiltroCompetenza(QWidget &barra);
     void collegaBarraFiltri();
+    void descriviCancellaFiltri();
     // Writes every box of the bar but the visibility and the order.
     void scriviFiltro(const StatoFiltro &stato);
     void Cerca_Click();

@@ -1,14 +1,14 @@
 #include "F_Contabrio.h"
 
-#include "shared/ui/EventiControllo.h"
+#include "archive/RecordConfigurazione.h"
 #include "journal/stampa/RichiestaReport.h"
 #include "journal/stampa/StampaGen.h"
 #include "settings/F_SelezioneStampante.h"
-#include "archive/RecordConfigurazione.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/EventiControllo.h"
 #include "shared/ui/Twips.h"
 
 #include <QLineEdit>
@@ -34,6 +34,7 @@ void F_Contabrio::costruisciStampa(QWidget &barra)
                           inTwip(12360, 720, 2445, 600));
     m_command2 = pulsante(barra, QStringLiteral("Command2"), QStringLiteral("S"),
                           inTwip(14820, 720, 375, 600));
+    impostaDescrizione(*m_command2, QStringLiteral("Scegli stampante"));
     connect(m_command1, &QPushButton::clicked, this, &F_Contabrio::Command1_Click);
     connect(m_command2, &QPushButton::clicked, this, &F_Contabrio::Command2_Click);
     EventiControllo::di(*m_conAnteprima).mouseUp = [this] { ConAnteprima_MouseUp(); };

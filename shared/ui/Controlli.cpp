@@ -40,6 +40,11 @@ void impostaSuggerimento(QWidget &controllo, const QString &testo)
     controllo.setAccessibleDescription(testo);
 }
 
+void impostaDescrizione(QWidget &controllo, const QString &descrizione)
+{
+    controllo.setAccessibleDescription(descrizione);
+}
+
 namespace {
 
 // Where the style paints a control's background from the Base or the Button colour; every other

@@ -39,6 +39,11 @@ void titoloVuoto(QWidget &finestra, const QString &nome);
 // A tooltip is also the control's accessible description.
 void impostaSuggerimento(QWidget &controllo, const QString &testo);
 
+// What a control does, for a screen reader, where its caption does not say it: a caption of one
+// sign ("C", "»", "+") or a picture. The caption stays the control's name, and a tooltip keeps
+// its text.
+void impostaDescrizione(QWidget &controllo, const QString &descrizione);
+
 // The background of a control. A box, a list or a button is filled with it where the user types
 // or presses; a window, a label, a frame or a bare area paints all of itself with it.
 void impostaSfondo(QWidget &controllo, const QColor &colore);
