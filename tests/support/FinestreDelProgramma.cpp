@@ -99,6 +99,14 @@ const std::vector<FinestreDelProgramma::Finestra> &FinestreDelProgramma::tutte()
     return elenco;
 }
 
+int FinestreDelProgramma::indice(const char *nome)
+{
+    for (int i = 0; i < int(tutte().size()); ++i)
+        if (qstrcmp(tutte()[i].nome, nome) == 0)
+            return i;
+    qFatal("no window %s", nome);
+}
+
 void FinestreDelProgramma::righe()
 {
     QTest::addColumn<int>("finestra");

@@ -27,6 +27,8 @@ public:
         bool titoloOrologio = false;
     };
     static const std::vector<Finestra> &tutte();
+    // The index in tutte() of the window of that name; a missing one stops the test program.
+    static int indice(const char *nome);
 
     // A test's _data function: one row "finestra" (the index in tutte()) per window.
     static void righe();

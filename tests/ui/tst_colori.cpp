@@ -3,27 +3,15 @@
 
 #include "shared/ui/Twips.h"
 #include "support/Controlli.h"
-#include "support/FinestreDelProgramma.h"
 #include "support/MainDiProva.h"
-#include "support/MessaggiScriptati.h"
+#include "support/ProvaSulleFinestre.h"
 
 #include <QHash>
 #include <QImage>
 #include <QRegion>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-int finestraDiNome(const char *nome)
-{
-    const auto &tutte = FinestreDelProgramma::tutte();
-    for (int i = 0; i < int(tutte.size()); ++i)
-        if (qstrcmp(tutte[i].nome, nome) == 0)
-            return i;
-    qFatal("no window %s", nome);
-}
 
 // How many pixels of each colour `zona` of the picture holds.
 QHash<QRgb, int> conteggio(const QImage &immagine, const QRegion &zona)
@@ -61,24 +49,10 @@ QColor sfondo(const QHash<QRgb, int> &colori)
 
 } // namespace
 
-class TestColori : public QObject {
+class TestColori : public ProvaSulleFinestre {
     Q_OBJECT
 
-    std::unique_ptr<FinestreDelProgramma> m_finestre;
-    std::unique_ptr<MessaggiScriptati> m_messaggi;
-
 private slots:
-    void init()
-    {
-        m_finestre = std::make_unique<FinestreDelProgramma>();
-        m_messaggi = std::make_unique<MessaggiScriptati>();
-    }
-    void cleanup()
-    {
-        m_finestre.reset();
-        m_messaggi.reset();
-    }
-
     void eachControlIsPaintedInItsColours_data()
     {
         QTest::addColumn<int>("finestra");
@@ -87,8 +61,8 @@ private slots:
         QTest::addColumn<QColor>("testo"); // invalid: the control shows no text
         const auto riga = [](const char *nome, const char *finestra, const char *controllo,
                              unsigned int sfondoBgr, QColor testo = {}) {
-            QTest::newRow(nome) << finestraDiNome(finestra) << QString::fromLatin1(controllo)
-                                << coloreBgr(sfondoBgr) << testo;
+            QTest::newRow(nome) << FinestreDelProgramma::indice(finestra)
+                                << QString::fromLatin1(controllo) << coloreBgr(sfondoBgr) << testo;
         };
         riga("field settings banner", "field settings", "Label10", 0x00800000, Qt::white);
         riga("printer choice window", "printer choice", "", 0x00808080);

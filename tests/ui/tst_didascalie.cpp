@@ -5,9 +5,8 @@
 #include "shared/ui/CarattereProgramma.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/PulsanteACapo.h"
-#include "support/FinestreDelProgramma.h"
 #include "support/MainDiProva.h"
-#include "support/MessaggiScriptati.h"
+#include "support/ProvaSulleFinestre.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -25,7 +24,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -216,25 +214,10 @@ Misure misuraDidascalie(QWidget &finestra)
 
 } // namespace
 
-class TestDidascalie : public QObject {
+class TestDidascalie : public ProvaSulleFinestre {
     Q_OBJECT
 
-    std::unique_ptr<FinestreDelProgramma> m_finestre;
-    std::unique_ptr<MessaggiScriptati> m_messaggi;
-
 private slots:
-    void init()
-    {
-        m_finestre = std::make_unique<FinestreDelProgramma>();
-        m_messaggi = std::make_unique<MessaggiScriptati>();
-    }
-
-    void cleanup()
-    {
-        m_finestre.reset();
-        m_messaggi.reset();
-    }
-
     // The captions below are measured in the font the user sees only if it is the one asked
     // for: a missing family would be replaced without a word, and every width with it.
     void theProgramsFontIsInstalledAndSizedInTwipPixels()

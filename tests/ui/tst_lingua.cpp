@@ -1,9 +1,8 @@
 // Qt's own dialogs speak the program's language: the folder dialog of the journal's export.
 
 #include "support/Controlli.h"
-#include "support/FinestreDelProgramma.h"
 #include "support/MainDiProva.h"
-#include "support/MessaggiScriptati.h"
+#include "support/ProvaSulleFinestre.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -12,8 +11,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -46,24 +43,10 @@ void leggiQuandoAperto(TestiDialogo &testi, int tentativi = 500)
 
 } // namespace
 
-class TestLingua : public QObject {
+class TestLingua : public ProvaSulleFinestre {
     Q_OBJECT
 
-    std::unique_ptr<FinestreDelProgramma> m_finestre;
-    std::unique_ptr<MessaggiScriptati> m_messaggi;
-
 private slots:
-    void init()
-    {
-        m_finestre = std::make_unique<FinestreDelProgramma>();
-        m_messaggi = std::make_unique<MessaggiScriptati>();
-    }
-    void cleanup()
-    {
-        m_finestre.reset();
-        m_messaggi.reset();
-    }
-
     void theExportsFolderDialogSpeaksItalian()
     {
         QWidget &giornale = m_finestre->giornale();

@@ -3,13 +3,10 @@
 
 #include "archive/AvvioSelezione.h"
 #include "support/Controlli.h"
-#include "support/FinestreDelProgramma.h"
 #include "support/MainDiProva.h"
-#include "support/MessaggiScriptati.h"
+#include "support/ProvaSulleFinestre.h"
 
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -74,24 +71,10 @@ QStringList nomi(const QList<QWidget *> &controlli)
 
 } // namespace
 
-class TestTabulazione : public QObject {
+class TestTabulazione : public ProvaSulleFinestre {
     Q_OBJECT
 
-    std::unique_ptr<FinestreDelProgramma> m_finestre;
-    std::unique_ptr<MessaggiScriptati> m_messaggi;
-
 private slots:
-    void init()
-    {
-        m_finestre = std::make_unique<FinestreDelProgramma>();
-        m_messaggi = std::make_unique<MessaggiScriptati>();
-    }
-    void cleanup()
-    {
-        m_finestre.reset();
-        m_messaggi.reset();
-    }
-
     void everyTabStopIsInView_data() { FinestreDelProgramma::righe(); }
     void everyTabStopIsInView()
     {

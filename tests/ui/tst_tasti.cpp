@@ -2,9 +2,8 @@
 // Return presses the about box's "Chiudi", and a key a control takes for itself stays its own.
 
 #include "support/Controlli.h"
-#include "support/FinestreDelProgramma.h"
 #include "support/MainDiProva.h"
-#include "support/MessaggiScriptati.h"
+#include "support/ProvaSulleFinestre.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -13,39 +12,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <memory>
-
-namespace {
-
-int finestraDiNome(const char *nome)
-{
-    const auto &tutte = FinestreDelProgramma::tutte();
-    for (int i = 0; i < int(tutte.size()); ++i)
-        if (qstrcmp(tutte[i].nome, nome) == 0)
-            return i;
-    qFatal("no window %s", nome);
-}
-
-} // namespace
-
-class TestTasti : public QObject {
+class TestTasti : public ProvaSulleFinestre {
     Q_OBJECT
 
-    std::unique_ptr<FinestreDelProgramma> m_finestre;
-    std::unique_ptr<MessaggiScriptati> m_messaggi;
-
 private slots:
-    void init()
-    {
-        m_finestre = std::make_unique<FinestreDelProgramma>();
-        m_messaggi = std::make_unique<MessaggiScriptati>();
-    }
-    void cleanup()
-    {
-        m_finestre.reset();
-        m_messaggi.reset();
-    }
-
     void aKeyPressesTheWindowsButton_data()
     {
         QTest::addColumn<int>("finestra");
@@ -53,7 +23,7 @@ private slots:
         QTest::addColumn<QString>("pulsante");
         const auto riga = [](const char *nome, const char *finestra, Qt::Key tasto,
                              const char *pulsante) {
-            QTest::newRow(nome) << finestraDiNome(finestra) << int(tasto)
+            QTest::newRow(nome) << FinestreDelProgramma::indice(finestra) << int(tasto)
                                 << QString::fromLatin1(pulsante);
         };
         riga("about box, Escape", "about box", Qt::Key_Escape, "annulla");
