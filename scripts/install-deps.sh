@@ -11,7 +11,7 @@ packages=(
   qt6-qpa-plugins libgl1-mesa-dev libqt6opengl6-dev libxkbcommon-dev
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev libminizip-dev libquazip1-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-liberation2 xdg-user-dirs qt6-translations-l10n
+  fonts-dejavu-core fonts-liberation2 xdg-user-dirs
   cups printer-driver-cups-pdf poppler-utils ghostscript python3-openpyxl
 )
 missing=()
