@@ -1,6 +1,7 @@
 #include "archive/AvvioSelezione.h"
 #include "journal/CollegaFinestre.h"
 #include "shared/Percorsi.h"
+#include "shared/ui/CarattereProgramma.h"
 #include "shared/ui/Interfaccia.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Contabrio"));
+    impostaCarattereProgramma();
     preparaInterfaccia();
     CollegaFinestre();
     AvvioSelezione avvio(CartellaEseguibile());

@@ -1,6 +1,5 @@
 #include "Interfaccia.h"
 
-#include "CarattereProgramma.h"
 #include "FuocoInVista.h"
 
 #include <QApplication>
@@ -10,7 +9,6 @@
 
 void preparaInterfaccia()
 {
-    impostaCarattereProgramma();
     if (!caricaTraduzioniQt())
         qWarning("Qt's Italian translations are not installed: its dialogs will speak English");
     limitaFuocoAiControlliInVista();
