@@ -3,6 +3,7 @@
 #include "shared/Percorsi.h"
 #include "shared/db/FileProvvisorio.h"
 #include "shared/ui/CarattereProgramma.h"
+#include "shared/ui/Interfaccia.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Contabrio"));
     impostaCarattereProgramma();
+    preparaInterfaccia();
     CollegaFinestre();
     AvvioSelezione avvio(CartellaEseguibile());
     avvio.show();

@@ -40,17 +40,6 @@ constexpr unsigned int ColoreIntestazione = 0x007D4222;
 constexpr unsigned int ColoreCasellaPercorso = 0x0080FFFF;
 constexpr unsigned int ColoreTestoPercorso = 0x00400000;
 
-// A filled area: labels and frames paint their own background.
-void sfondoPieno(QWidget &w, const QColor &sfondo, const QColor &testo = {})
-{
-    QPalette p = w.palette();
-    p.setColor(QPalette::Window, sfondo);
-    if (testo.isValid())
-        p.setColor(QPalette::WindowText, testo);
-    w.setPalette(p);
-    w.setAutoFillBackground(true);
-}
-
 QFrame *riquadro(QWidget &genitore, const QString &nome, int alto, int altezza)
 {
     auto *f = new QFrame(&genitore);
@@ -66,7 +55,8 @@ QLabel *intestazione(QFrame &riquadro, const QString &nome, const QString &testo
     nomina(*l, nome, testo);
     l->setAlignment(Qt::AlignCenter);
     l->setFont(arial(9, true));
-    sfondoPieno(*l, coloreBgr(ColoreIntestazione), Qt::white);
+    impostaSfondo(*l, coloreBgr(ColoreIntestazione));
+    impostaColoreTesto(*l, Qt::white);
     l->setGeometry(inTwip(60, 60, LarghezzaFrame - 120, 285));
     return l;
 }
@@ -78,7 +68,8 @@ QLabel *casellaPercorso(QFrame &riquadro, const QString &nome)
     l->setAlignment(Qt::AlignCenter);
     l->setFont(arial(9));
     l->setFrameShape(QFrame::Box);
-    sfondoPieno(*l, coloreBgr(ColoreCasellaPercorso), coloreBgr(ColoreTestoPercorso));
+    impostaSfondo(*l, coloreBgr(ColoreCasellaPercorso));
+    impostaColoreTesto(*l, coloreBgr(ColoreTestoPercorso));
     l->setGeometry(inTwip(60, 420, LarghezzaFrame - 120, 315));
     return l;
 }
@@ -93,7 +84,7 @@ AvvioSelezione::AvvioSelezione(const QString &cartellaEseguibile)
 {
     setObjectName(QStringLiteral("AvvioSelezione"));
     impostaTitolo(*this, QStringLiteral("Avvio"));
-    sfondoPieno(*this, coloreBgr(ColoreFinestra));
+    impostaSfondo(*this, coloreBgr(ColoreFinestra));
     costruisciParteSuperiore();
     costruisciPannello();
     collega();
@@ -125,9 +116,7 @@ void AvvioSelezione::costruisciParteSuperiore()
     QFont fontNome = arial(12, true);
     fontNome.setItalic(true);
     m_nome->setFont(fontNome);
-    QPalette p = m_nome->palette();
-    p.setColor(QPalette::WindowText, coloreBgr(ColoreNome));
-    m_nome->setPalette(p);
+    impostaColoreTesto(*m_nome, coloreBgr(ColoreNome));
     m_nome->setGeometry(inTwip(4395, 600, 4620, 420));
 
     m_messaggio = new QLabel(m_picture1);
@@ -135,7 +124,7 @@ void AvvioSelezione::costruisciParteSuperiore()
     m_messaggio->setAlignment(Qt::AlignCenter);
     m_messaggio->setFont(arial(9, true));
     m_messaggio->setWordWrap(false);
-    sfondoPieno(*m_messaggio, coloreBgr(ColoreMessaggio));
+    impostaSfondo(*m_messaggio, coloreBgr(ColoreMessaggio));
     m_messaggio->move(twips(180), twips(3315));
     m_messaggio->hide();
 
@@ -163,7 +152,7 @@ void AvvioSelezione::costruisciPannello()
     m_primaLinea = new QFrame(this);
     nomina(*m_primaLinea, QStringLiteral("prima_linea"));
     m_primaLinea->setGeometry(inTwip(0, AltoPrimaLinea, Larghezza, AltezzaPrimaLinea));
-    sfondoPieno(*m_primaLinea, coloreBgr(ColorePrimaLinea));
+    impostaSfondo(*m_primaLinea, coloreBgr(ColorePrimaLinea));
 
     QFrame *cartella = riquadro(*this, QStringLiteral("Frame_PercrosoCartellaArchivi"),
                                 AltoFrameCartella, AltoFrame2 - AltoFrameCartella - 60);
@@ -213,7 +202,7 @@ void AvvioSelezione::costruisciPannello()
     auto *seconda = new QFrame(this);
     nomina(*seconda, QStringLiteral("Seconda_Linea"));
     seconda->setGeometry(inTwip(0, AltoSecondaLinea, Larghezza, AltezzaSecondaLinea));
-    sfondoPieno(*seconda, coloreBgr(ColoreSecondaLinea));
+    impostaSfondo(*seconda, coloreBgr(ColoreSecondaLinea));
     m_primaLinea->raise();
 }
 

@@ -1,15 +1,15 @@
 #include "Info.h"
 
 #include "shared/Globali.h"
+#include "shared/ui/Collegamento.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/FinestraCaricata.h"
+#include "shared/ui/TastiFinestra.h"
 #include "shared/ui/Twips.h"
 
 #include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 
@@ -24,37 +24,44 @@ using Caricata = FinestraCaricata<Info>;
 const QRect AreaPosta = inTwip(360, 2760, 2925, 345);
 const QRect AreaSito = inTwip(3480, 2790, 2805, 285);
 
-// The picture laid over a link while the mouse is on it.
+// The picture laid over a link while the mouse or the focus is on it. The mouse goes through it
+// to the link under it.
 QLabel *evidenziazione(QWidget &genitore, const QString &nome, const QString &testo,
                        const QRect &posto)
 {
-    auto *l = new QLabel(testo, &genitore);
-    nomina(*l, nome, testo);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(posto);
+    QLabel *l = etichetta(genitore, nome, testo, posto);
     l->setAlignment(Qt::AlignCenter);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, QColor(220, 232, 255));
-    p.setColor(QPalette::WindowText, QColor(0, 0, 200));
-    l->setPalette(p);
+    impostaSfondo(*l, QColor(220, 232, 255));
+    impostaColoreTesto(*l, QColor(0, 0, 200));
     QFont f = arial(9, true);
     f.setUnderline(true);
     l->setFont(f);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->hide();
     return l;
 }
 
-// A transparent area over a link of the picture, which takes the mouse.
-QLabel *areaCliccabile(QWidget &genitore, const QString &nome, const QString &testo,
-                       const QRect &posto)
+// A link of the box: its text, where the picture showed it.
+Collegamento *collegamento(QWidget &genitore, const QString &nome, const QString &testo,
+                           const QRect &posto)
 {
-    auto *l = new QLabel(&genitore);
-    nomina(*l, nome, testo);
-    l->setGeometry(posto);
-    l->setMouseTracking(true);
-    l->setCursor(Qt::PointingHandCursor);
-    return l;
+    auto *c = new Collegamento(nome, testo, genitore);
+    c->setGeometry(posto);
+    c->setAlignment(Qt::AlignCenter);
+    c->setFont(arial(9, true));
+    impostaColoreTesto(*c, QColor(0, 0, 160));
+    c->setMouseTracking(true);
+    return c;
+}
+
+// A text of the box's picture, readable as text.
+void testoInfo(QWidget &genitore, const QString &nome, const QString &testo, const QRect &posto,
+               const QFont &carattere, const QColor &colore)
+{
+    QLabel *l = etichetta(genitore, nome, testo, posto);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    l->setFont(carattere);
+    impostaColoreTesto(*l, colore);
 }
 
 } // namespace
@@ -77,30 +84,45 @@ Info::Info()
     setObjectName(QStringLiteral("info"));
     impostaTitolo(*this, titolo);
     setFixedSize(twips(9000), twips(4230));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, coloreBgr(0x00FFFFFF));
-    setPalette(p);
+    impostaSfondo(*this, coloreBgr(0x00FFFFFF));
     setMouseTracking(true);
     installEventFilter(this);
 
-    m_infoEmail = evidenziazione(*this, QStringLiteral("info_email"), PostaProduttore, AreaPosta);
-    m_infoWeb = evidenziazione(*this, QStringLiteral("info_web"), SitoProduttore, AreaSito);
-    m_infoWeb->setCursor(Qt::PointingHandCursor);
-    m_visibileInfo =
-        areaCliccabile(*this, QStringLiteral("VisibileInfo"), PostaProduttore, AreaPosta);
-    m_visibileWWW = areaCliccabile(*this, QStringLiteral("VisibileWWW"), SitoProduttore, AreaSito);
-    m_visibileInfo->installEventFilter(this);
-    m_visibileWWW->installEventFilter(this);
+    testoInfo(*this, QStringLiteral("NomeProgramma"), QStringLiteral("Contabrio"),
+              inTwip(360, 360, 8280, 900), arial(24, true), QColor(0, 0, 128));
+    testoInfo(*this, QStringLiteral("VersioneProgramma"),
+              QStringLiteral("Versione ") + VersioneProgramma, inTwip(360, 1320, 8280, 360),
+              arial(10), Qt::black);
+    testoInfo(*this, QStringLiteral("DescrizioneProgramma"), QStringLiteral("Prima nota di cassa"),
+              inTwip(360, 1740, 8280, 360), arial(10), Qt::black);
 
     m_annulla = pulsante(*this, QStringLiteral("annulla"), QStringLiteral("Chiudi"),
                          inTwip(240, 3600, 1215, 375));
+    m_visibileInfo =
+        collegamento(*this, QStringLiteral("VisibileInfo"), PostaProduttore, AreaPosta);
+    m_visibileWWW = collegamento(*this, QStringLiteral("VisibileWWW"), SitoProduttore, AreaSito);
+    m_infoEmail = evidenziazione(*this, QStringLiteral("info_email"), PostaProduttore, AreaPosta);
+    m_infoWeb = evidenziazione(*this, QStringLiteral("info_web"), SitoProduttore, AreaSito);
+    m_visibileInfo->installEventFilter(this);
+    m_visibileWWW->installEventFilter(this);
+
     connect(m_annulla, &QPushButton::clicked, this, &Info::annulla_Click);
+    connect(m_visibileInfo, &Collegamento::seguito, this, &Info::VisibileInfo_Click);
+    connect(m_visibileWWW, &Collegamento::seguito, this, &Info::VisibileWWW_Click);
+    // The focus on a link shows it as the mouse over it does.
+    connect(m_visibileInfo, &Collegamento::fuoco, this,
+            [this](bool preso) { preso ? VisibileInfo_MouseMove() : Form_MouseMove(); });
+    connect(m_visibileWWW, &Collegamento::fuoco, this,
+            [this](bool preso) { preso ? VisibileWWW_MouseMove() : Form_MouseMove(); });
+    escPreme(*this, *m_annulla);
+    invioPreme(*this, *m_annulla);
 }
 
 void Info::Form_Load()
 {
     centraFinestra(*this);
+    // Return presses "Chiudi" from the start; Tab goes on to the two links.
+    m_annulla->setFocus();
 }
 
 void Info::annulla_Click()
@@ -139,42 +161,15 @@ void Info::VisibileWWW_MouseMove()
 
 bool Info::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    const bool mossa = evento->type() == QEvent::MouseMove;
-    const bool rilascio = evento->type() == QEvent::MouseButtonRelease &&
-                          static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton;
-    if (oggetto == this && mossa) {
+    if (evento->type() != QEvent::MouseMove)
+        return QWidget::eventFilter(oggetto, evento);
+    if (oggetto == this) {
         Form_MouseMove();
     } else if (oggetto == m_visibileInfo || oggetto == m_visibileWWW) {
-        const bool posta = oggetto == m_visibileInfo;
-        if (mossa)
-            posta ? VisibileInfo_MouseMove() : VisibileWWW_MouseMove();
-        else if (rilascio)
-            posta ? VisibileInfo_Click() : VisibileWWW_Click();
+        oggetto == m_visibileInfo ? VisibileInfo_MouseMove() : VisibileWWW_MouseMove();
         // A move over a link is the link's alone: passed on to the box, it would hide the
         // highlight it just showed.
-        return mossa || rilascio;
+        return true;
     }
     return QWidget::eventFilter(oggetto, evento);
-}
-
-// The box's picture: the program's name and version, and the two links' texts under the areas
-// that take the mouse.
-void Info::paintEvent(QPaintEvent *evento)
-{
-    QWidget::paintEvent(evento);
-    QPainter pittore(this);
-    pittore.setPen(QColor(0, 0, 128));
-    pittore.setFont(arial(24, true));
-    pittore.drawText(inTwip(360, 360, 8280, 900), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Contabrio"));
-    pittore.setFont(arial(10));
-    pittore.setPen(Qt::black);
-    pittore.drawText(inTwip(360, 1320, 8280, 360), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Versione ") + VersioneProgramma);
-    pittore.drawText(inTwip(360, 1740, 8280, 360), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Prima nota di cassa"));
-    pittore.setFont(arial(9, true));
-    pittore.setPen(QColor(0, 0, 160));
-    pittore.drawText(AreaPosta, Qt::AlignCenter, PostaProduttore);
-    pittore.drawText(AreaSito, Qt::AlignCenter, SitoProduttore);
 }

@@ -4,12 +4,13 @@
 
 #include <QWidget>
 
+class Collegamento;
 class QLabel;
 class QPushButton;
 
 // The about box: the program's name and version, and the maker's mail address and web page,
-// each opened by a click in the desktop's own mail program or browser. Modeless and ownerless:
-// the launcher stays usable while it is open.
+// each opened by a click, or from the keyboard, in the desktop's own mail program or browser.
+// Escape and Return close it. Modeless and ownerless: the launcher stays usable while it is open.
 class Info final : public QWidget {
     Q_OBJECT
     friend class FinestraCaricata<Info>;
@@ -30,7 +31,6 @@ public:
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    void paintEvent(QPaintEvent *evento) override;
 
 private:
     Info();
@@ -40,8 +40,8 @@ private:
     void VisibileWWW_MouseMove();
 
     QPushButton *m_annulla = nullptr;
-    QLabel *m_visibileInfo = nullptr;
-    QLabel *m_visibileWWW = nullptr;
+    Collegamento *m_visibileInfo = nullptr;
+    Collegamento *m_visibileWWW = nullptr;
     QLabel *m_infoEmail = nullptr;
     QLabel *m_infoWeb = nullptr;
 };

@@ -120,6 +120,7 @@ void F_Contabrio::costruisciRigaInserimento(QWidget &pannello)
         inTwip(14520, AltoRigaInserimento - (AltezzaIns - AltezzaCasella) / 2, 585, AltezzaIns));
     m_ins->setFont(arial(15.75, false));
     impostaSfondo(*m_ins, coloreBgr(ColoreIns));
+    impostaDescrizione(*m_ins, QStringLiteral("Registra movimento"));
 
     m_indice = new QComboBox(&pannello);
     nomina(*m_indice, QStringLiteral("Indice"));

@@ -171,6 +171,7 @@ private:
     void costruisciPeriodi(QWidget &barra);
     void costruisciFiltroCompetenza(QWidget &barra);
     void collegaBarraFiltri();
+    void descriviCancellaFiltri();
     // Writes every box of the bar but the visibility and the order.
     void scriviFiltro(const StatoFiltro &stato);
     void Cerca_Click();

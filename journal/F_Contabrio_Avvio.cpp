@@ -433,6 +433,7 @@ void F_Contabrio::ConfiguraCampi_Click()
     impostaDidascalia(*m_llDare, NomeCampoDare);
     impostaDidascalia(*m_llAvere, NomeCampoAvere);
     impostaDidascalia(*m_lDataComp, NomeCampoDataCompetenza);
+    descriviCancellaFiltri();
     // The grid's header row and the balance heading (which follows Inverti).
     ImpostaNomiCampi({NomeCampoData, NomeCampoDescrizione, NomeCampoTipo, NomeCampoSoggetto,
                       NomeCampoTipologiaConto, NomeCampoDataCompetenza, NomeCampoDare,

@@ -1,6 +1,7 @@
 #include "F_Contabrio.h"
 
 #include "shared/FunzioniPerVariabili.h"
+#include "shared/Globali.h"
 #include "shared/Module1.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/EventiControllo.h"
@@ -161,6 +162,7 @@ void F_Contabrio::costruisciBarraFiltri(QWidget &barra)
     m_cl = pulsanteCancella(barra, QStringLiteral("CL"),
                             inTwip(3060, AltoPrimaRiga, LarghezzaPulsanteC,
                                    AltoSecondaRiga + AltezzaCasella - AltoPrimaRiga));
+    impostaDescrizione(*m_cl, QStringLiteral("Cancella filtro periodo"));
 
     costruisciPeriodi(barra);
     costruisciFiltroCompetenza(barra);
@@ -171,6 +173,7 @@ void F_Contabrio::costruisciBarraFiltri(QWidget &barra)
                               caselleAccanto(9120, AltoPrimaRiga + 270, 975));
     m_cdata = pulsanteCancella(barra, QStringLiteral("cdata"),
                                cancellaAccanto(9120 + 975, AltoPrimaRiga + 270));
+    impostaDescrizione(*m_cdata, QStringLiteral("Cancella filtro Anno di Rif."));
 
     struct Ricerca {
         QLabel *&etichetta;
@@ -208,9 +211,25 @@ void F_Contabrio::costruisciBarraFiltri(QWidget &barra)
     m_command16 =
         pulsanteCancella(barra, QStringLiteral("Command16"), inTwip(11220, 930, 600, 600));
     m_command16->setFont(arial(12, true));
+    impostaDescrizione(*m_command16, QStringLiteral("Cancella tutti i filtri"));
 
+    descriviCancellaFiltri();
     CaricaAnnoRif();
     collegaBarraFiltri();
+}
+
+// The clear buttons beside the fields say which filter they clear, by the field's caption or,
+// while it has none, by what the field holds. Their caption "C" says nothing to a screen reader.
+void F_Contabrio::descriviCancellaFiltri()
+{
+    const auto cancellaFiltro = [](const QString &campo, const char *senzaNome) {
+        return QStringLiteral("Cancella filtro ") +
+               (campo.trimmed().isEmpty() ? QString::fromUtf8(senzaNome) : campo);
+    };
+    impostaDescrizione(*m_cl2, cancellaFiltro(NomeCampoTipo, "Tipo"));
+    impostaDescrizione(*m_command19, cancellaFiltro(NomeCampoSoggetto, "Soggetto"));
+    impostaDescrizione(*m_command20, cancellaFiltro(NomeCampoTipologiaConto, "Tipologia"));
+    impostaDescrizione(*m_command18, cancellaFiltro(NomeCampoDataCompetenza, "Data di competenza"));
 }
 
 void F_Contabrio::costruisciPeriodi(QWidget &barra)

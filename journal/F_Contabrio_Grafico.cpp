@@ -45,10 +45,7 @@ QWidget *campione(QWidget &genitore, const QString &nome, const QColor &colore, 
     auto *c = new QWidget(&genitore);
     nomina(*c, nome);
     c->setGeometry(posto);
-    c->setAutoFillBackground(true);
-    QPalette tavolozza = c->palette();
-    tavolozza.setColor(QPalette::Window, colore);
-    c->setPalette(tavolozza);
+    impostaSfondo(*c, colore);
     return c;
 }
 
@@ -65,17 +62,21 @@ constexpr PulsantiAnno PulsantiConfronto[SerieGrafico] = {
     {"Command14", "Command15"},
 };
 
-// A year label with its "+" on the left and its "-" on the right, in one row.
+// A year label with its "+" on the left and its "-" on the right, in one row. `riga` tells a
+// screen reader which row the buttons move, empty for the single year's.
 QLabel *rigaAnno(QWidget &genitore, const QString &nome, const PulsantiAnno &pulsanti, int sinistra,
-                 int alto, QPushButton *&piu, QPushButton *&meno)
+                 int alto, const QString &riga, QPushButton *&piu, QPushButton *&meno)
 {
     constexpr int Pulsante = 420;
     constexpr int Larghezza = 1200;
+    const QString quale = riga.isEmpty() ? QString() : QStringLiteral(", riga ") + riga;
     piu = pulsante(genitore, QString::fromLatin1(pulsanti.piu), QStringLiteral("+"),
                    inTwip(sinistra, alto, Pulsante, 420));
+    impostaDescrizione(*piu, QStringLiteral("Anno successivo") + quale);
     QLabel *anno = etichettaAnno(genitore, nome, inTwip(sinistra + Pulsante, alto, Larghezza, 420));
     meno = pulsante(genitore, QString::fromLatin1(pulsanti.meno), QStringLiteral("-"),
                     inTwip(sinistra + Pulsante + Larghezza, alto, Pulsante, 420));
+    impostaDescrizione(*meno, QStringLiteral("Anno precedente") + quale);
     return anno;
 }
 
@@ -86,10 +87,7 @@ QLabel *rigaAnno(QWidget &genitore, const QString &nome, const PulsantiAnno &pul
 void F_Contabrio::costruisciGrafico(QGroupBox &frame)
 {
     frame.setFont(arial(9, true));
-    frame.setAutoFillBackground(true);
-    QPalette tavolozza = frame.palette();
-    tavolozza.setColor(QPalette::Window, coloreBgr(ColoreCornice));
-    frame.setPalette(tavolozza);
+    impostaSfondo(frame, coloreBgr(ColoreCornice));
 
     // The chart button of the top bar, above the configuration buttons.
     m_command6 = pulsante(*m_areaFiltri, QStringLiteral("Command6"), QStringLiteral(" Grafico"),
@@ -116,10 +114,15 @@ void F_Contabrio::costruisciGrafico(QGroupBox &frame)
     m_frameAnnoRiferimento = conDidascalia<QGroupBox>(frame, QStringLiteral("FrameAnnoRiferimento"),
                                                       QStringLiteral("Anno"),
                                                       inTwip(Colonna, 1380, LarghezzaColonna, 840));
+    // The year and its buttons stand on a plain area of the frame: a screen reader reads what
+    // stands right in a frame by the frame's title, "Anno", and not by the year the label shows.
+    auto *areaAnno = new QWidget(m_frameAnnoRiferimento);
+    nomina(*areaAnno, QStringLiteral("AreaAnno"));
+    areaAnno->setGeometry(m_frameAnnoRiferimento->rect());
     QPushButton *piu = nullptr;
     QPushButton *meno = nullptr;
-    m_anno = rigaAnno(*m_frameAnnoRiferimento, QStringLiteral("Anno"), {"Command4", "Command5"},
-                      900, 300, piu, meno);
+    m_anno = rigaAnno(*areaAnno, QStringLiteral("Anno"), {"Command4", "Command5"}, 900, 300,
+                      QString(), piu, meno);
     connect(piu, &QPushButton::clicked, this, [this] { SpostaAnno_Click(*m_anno, 1); });
     connect(meno, &QPushButton::clicked, this, [this] { SpostaAnno_Click(*m_anno, -1); });
 
@@ -168,7 +171,7 @@ void F_Contabrio::costruisciConfronto(QGroupBox &frame)
         QPushButton *piu = nullptr;
         QPushButton *meno = nullptr;
         m_anni[k] = rigaAnno(*m_frameConfronto, QStringLiteral("Anno") + n, PulsantiConfronto[k],
-                             900, alto, piu, meno);
+                             900, alto, n, piu, meno);
         connect(piu, &QPushButton::clicked, this, [this, k] { SpostaAnno_Click(*m_anni[k], 1); });
         connect(meno, &QPushButton::clicked, this, [this, k] { SpostaAnno_Click(*m_anni[k], -1); });
         EventiControllo::di(*m_abilitaAnno[k]).mouseUp = [this] { AggiornaGrafico_Click(); };
@@ -190,9 +193,10 @@ void F_Contabrio::collegaGrafico()
     connect(m_command7, &QPushButton::clicked, this, &F_Contabrio::Command7_Click);
     connect(m_aggiornaGrafico, &QPushButton::clicked, this, &F_Contabrio::AggiornaGrafico_Click);
     connect(m_tipoGrafico, &QComboBox::activated, this, &F_Contabrio::TipoGrafico_Click);
-    // The kind is chosen from the list, never typed.
+    // The kind is chosen from the list, never typed. Tab is no typing: it moves the focus on.
     EventiControllo::di(*m_tipoGrafico).keyPress = [](const QKeyEvent &tasto) {
-        return !tasto.text().isEmpty();
+        return !tasto.text().isEmpty() && tasto.key() != Qt::Key_Tab &&
+               tasto.key() != Qt::Key_Backtab;
     };
     EventiControllo::di(*m_abilitaConfrontoAnni).mouseUp = [this] {
         AbilitaConfrontoAnni_MouseUp();

@@ -31,6 +31,7 @@ void F_Contabrio::costruisciSelezioneMultipla(QWidget &barra)
     m_command23 = pulsante(barra, QStringLiteral("Command23"), QStringLiteral("C"),
                            inTwip(1755, 480, 450, 375), QStringLiteral("CANCELLA SELEZIONE"));
     impostaSfondo(*m_command23, coloreBgr(0x00C0C0FF));
+    impostaDescrizione(*m_command23, QStringLiteral("Deseleziona tutti i movimenti"));
     for (QPushButton *p : {m_command22, m_command23})
         p->setEnabled(false);
     // In the delete button's place, covering it while shown.

@@ -34,6 +34,7 @@ void F_Contabrio::costruisciStampa(QWidget &barra)
                           inTwip(12360, 720, 2445, 600));
     m_command2 = pulsante(barra, QStringLiteral("Command2"), QStringLiteral("S"),
                           inTwip(14820, 720, 375, 600));
+    impostaDescrizione(*m_command2, QStringLiteral("Scegli stampante"));
     connect(m_command1, &QPushButton::clicked, this, &F_Contabrio::Command1_Click);
     connect(m_command2, &QPushButton::clicked, this, &F_Contabrio::Command2_Click);
     EventiControllo::di(*m_conAnteprima).mouseUp = [this] { ConAnteprima_MouseUp(); };

@@ -15,6 +15,7 @@
 #include "shared/TerminaProgramma.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/FinestraCaricata.h"
+#include "shared/ui/TastiFinestra.h"
 #include "shared/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -130,10 +131,7 @@ F_Configurazioni::F_Configurazioni()
     setObjectName(QStringLiteral("F_Configurazioni"));
     impostaTitolo(*this, QStringLiteral("Configurazioni"));
     setFixedSize(twips(LarghezzaFinestra), twips(AltezzaFinestra));
-    QPalette tavolozza = palette();
-    tavolozza.setColor(QPalette::Window, coloreBgr(ColoreFinestra));
-    setPalette(tavolozza);
-    setAutoFillBackground(true);
+    impostaSfondo(*this, coloreBgr(ColoreFinestra));
 
     costruisciIntestazione();
     costruisciLogo();
@@ -147,6 +145,7 @@ F_Configurazioni::F_Configurazioni()
     costruisciPulsanti();
     impostaOrdineTabulazione();
     collegaGestori();
+    escPreme(*this, *m_command1);
 }
 
 void F_Configurazioni::Form_Load()

@@ -226,24 +226,16 @@ void F_Configurazioni::costruisciDatiComputer()
         auto *barra = new QLabel(&p);
         nomina(*barra, QStringLiteral("Barra") + risultato);
         barra->setGeometry(inTwip(120, alto, 5520, 360));
-        barra->setAutoFillBackground(true);
-        QPalette tavolozza = barra->palette();
-        tavolozza.setColor(QPalette::Window, coloreBgr(GrigioBarra));
-        barra->setPalette(tavolozza);
+        impostaSfondo(*barra, coloreBgr(GrigioBarra));
         QLabel *e = etichetta(p, QStringLiteral("Etichetta") + risultato, didascalia,
                               inTwip(180, alto + 60, 1200, AltezzaEtichetta));
-        QPalette bianco = e->palette();
-        bianco.setColor(QPalette::WindowText, coloreBgr(Bianco));
-        e->setPalette(bianco);
+        impostaColoreTesto(*e, coloreBgr(Bianco));
         QLabel *valore = etichetta(p, risultato, QString(), inTwip(1440, alto + 30, 3600, 300));
         // A downloaded page fills one of these: its text is shown as it is, never as markup.
         valore->setTextFormat(Qt::PlainText);
         valore->setFrameShape(QFrame::Box);
         valore->setAlignment(Qt::AlignCenter);
-        valore->setAutoFillBackground(true);
-        QPalette sfondo = valore->palette();
-        sfondo.setColor(QPalette::Window, coloreBgr(Bianco));
-        valore->setPalette(sfondo);
+        impostaSfondo(*valore, coloreBgr(Bianco));
         return conDidascalia<QCheckBox>(p, nome, QString(), inTwip(5160, alto + 60, 300, 255));
     };
     m_mostraNome =

@@ -6,6 +6,7 @@
 #include "shared/ui/Attivazione.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/FinestraCaricata.h"
+#include "shared/ui/TastiFinestra.h"
 #include "shared/ui/Twips.h"
 
 #include <QCheckBox>
@@ -112,7 +113,6 @@ void F_Parametri::costruisci()
                   QStringLiteral("PARAMETRI  CONFIGURAZIONE  Contabrio"), inTwip(0, 0, 15045, 480));
     banner->setAlignment(Qt::AlignCenter);
     banner->setFont(arial(12, true));
-    banner->setAutoFillBackground(true);
     impostaSfondo(*banner, QColor(0, 0, 128));
     impostaColoreTesto(*banner, Qt::white);
     etichetta(*this, QStringLiteral("Label1"), QStringLiteral("NOME DEI CAMPI"),
@@ -162,6 +162,7 @@ void F_Parametri::costruisci()
                       inTwip(13440, 5160, 1440, 480));
 
     connect(m_esci, &QPushButton::clicked, this, &F_Parametri::Esci_Click);
+    escPreme(*this, *m_esci);
     connect(m_inserisciParametriDefault, &QPushButton::clicked, this,
             &F_Parametri::InserisciParametriDefault_Click);
     connect(m_caricaCombo, &QPushButton::clicked, this, &F_Parametri::CaricaCombo_Click);

@@ -46,6 +46,14 @@ void leggiNomeMemorizzato(QComboBox &prnDocs)
     }
 }
 
+// F4 and Alt+Down. Alt+Up is left out: on a closed list Qt takes it as a move to the entry above,
+// which would pick it.
+bool apreElenco(const QKeyEvent &tasto)
+{
+    return (tasto.key() == Qt::Key_F4 && tasto.modifiers() == Qt::NoModifier) ||
+           (tasto.key() == Qt::Key_Down && tasto.modifiers() == Qt::AltModifier);
+}
+
 } // namespace
 
 F_SelezioneStampante::F_SelezioneStampante(QWidget *proprietario)
@@ -53,7 +61,6 @@ F_SelezioneStampante::F_SelezioneStampante(QWidget *proprietario)
                                 Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("F_SelezioneStampante"));
-    impostaTitolo(*this, QString());
     setModal(true);
     setFixedSize(twips(5040), twips(1440));
     impostaSfondo(*this, coloreBgr(ColoreSfondo));
@@ -67,10 +74,10 @@ F_SelezioneStampante::F_SelezioneStampante(QWidget *proprietario)
     nomina(*titolo, QStringLiteral("Label20"), titolo->text());
     titolo->setAlignment(Qt::AlignCenter);
     titolo->setFont(arial(11.25, true));
-    titolo->setAutoFillBackground(true);
     impostaSfondo(*titolo, coloreBgr(ColoreTitolo));
     impostaColoreTesto(*titolo, Qt::white);
     titolo->setGeometry(inTwip(90, 90, 4860, 330));
+    titoloVuoto(*this, titolo->text());
 
     m_prnDocs = new QComboBox(this);
     nomina(*m_prnDocs, QStringLiteral("prnDocs"));
@@ -139,9 +146,9 @@ bool F_SelezioneStampante::eventFilter(QObject *oggetto, QEvent *evento)
         return true;
     if (evento->type() == QEvent::KeyPress) {
         const auto *tasto = static_cast<QKeyEvent *>(evento);
-        // Tab still leaves the box, and a key that carries a character types it: typing stores
-        // nothing.
-        if (tasto->key() == Qt::Key_Tab || tasto->key() == Qt::Key_Backtab)
+        // Tab still leaves the box, the desktop's keys open the list, where a pick is made as
+        // with the mouse, and a key that carries a character types it: typing stores nothing.
+        if (tasto->key() == Qt::Key_Tab || tasto->key() == Qt::Key_Backtab || apreElenco(*tasto))
             return false;
         const bool carattere = !tasto->text().isEmpty() && tasto->text().at(0).isPrint() &&
                                tasto->key() != Qt::Key_Delete && tasto->key() != Qt::Key_Backspace;

@@ -59,6 +59,7 @@ void GestioneListeVoci::costruisci()
     m_descrizione->setFont(arial(9.75, true));
     m_cancellaCampi = pulsante(*this, QStringLiteral("CancellaCampi"), QStringLiteral("C"),
                                inTwip(5460, 520, 480, 360));
+    impostaDescrizione(*m_cancellaCampi, QStringLiteral("Svuota la casella Descrizione"));
     m_inserisci = pulsante(*this, QStringLiteral("Inserisci"), QStringLiteral("Inserisci >>"),
                            inTwip(120, 1080, 2400, 420));
     m_rimuovi = pulsante(*this, QStringLiteral("Rimuovi"), QStringLiteral("Rimuovi"),

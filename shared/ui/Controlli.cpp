@@ -2,9 +2,10 @@
 
 #include "PulsanteACapo.h"
 
-#include <QLabel>
-
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -27,17 +28,49 @@ void impostaTitolo(QWidget &finestra, const QString &titolo)
     nomeDaDidascalia(finestra, titolo);
 }
 
+void titoloVuoto(QWidget &finestra, const QString &nome)
+{
+    finestra.setWindowTitle(QStringLiteral(" "));
+    finestra.setAccessibleName(nome);
+}
+
 void impostaSuggerimento(QWidget &controllo, const QString &testo)
 {
     controllo.setToolTip(testo);
     controllo.setAccessibleDescription(testo);
 }
 
+void impostaDescrizione(QWidget &controllo, const QString &descrizione)
+{
+    controllo.setAccessibleDescription(descrizione);
+}
+
+namespace {
+
+// Where the style paints a control's background from the Base or the Button colour; every other
+// widget stands on its Window colour, which it paints only when asked to fill its background.
+bool riempieDaSe(const QWidget &w)
+{
+    return !w.isWindow() &&
+           (qobject_cast<const QAbstractButton *>(&w) || qobject_cast<const QLineEdit *>(&w) ||
+            qobject_cast<const QComboBox *>(&w) || qobject_cast<const QAbstractScrollArea *>(&w) ||
+            qobject_cast<const QAbstractSpinBox *>(&w));
+}
+
+} // namespace
+
 void impostaSfondo(QWidget &controllo, const QColor &colore)
 {
     QPalette tavolozza = controllo.palette();
-    tavolozza.setColor(QPalette::Base, colore);
-    tavolozza.setColor(QPalette::Button, colore);
+    if (riempieDaSe(controllo)) {
+        tavolozza.setColor(QPalette::Base, colore);
+        tavolozza.setColor(QPalette::Button, colore);
+    } else {
+        // Only the Window colour: a window's palette reaches its controls, whose boxes and
+        // buttons keep their own colours.
+        tavolozza.setColor(QPalette::Window, colore);
+        controllo.setAutoFillBackground(true);
+    }
     controllo.setPalette(tavolozza);
 }
 

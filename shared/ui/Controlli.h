@@ -31,10 +31,21 @@ template <typename Controllo> void impostaDidascalia(Controllo &controllo, const
 // Changes a window's title, its accessible name with it.
 void impostaTitolo(QWidget &finestra, const QString &titolo);
 
+// A window whose title bar shows no text. The desktop would show the program's name in place of
+// an empty title, so the title is one blank; a screen reader reads `nome` for the window, the
+// heading the user sees on it.
+void titoloVuoto(QWidget &finestra, const QString &nome);
+
 // A tooltip is also the control's accessible description.
 void impostaSuggerimento(QWidget &controllo, const QString &testo);
 
-// The background of a box or a button.
+// What a control does, for a screen reader, where its caption does not say it: a caption of one
+// sign ("C", "»", "+") or a picture. The caption stays the control's name, and a tooltip keeps
+// its text.
+void impostaDescrizione(QWidget &controllo, const QString &descrizione);
+
+// The background of a control. A box, a list or a button is filled with it where the user types
+// or presses; a window, a label, a frame or a bare area paints all of itself with it.
 void impostaSfondo(QWidget &controllo, const QColor &colore);
 
 // The colour of a control's text, whatever kind of control it is.

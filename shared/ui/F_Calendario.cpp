@@ -55,6 +55,9 @@ bool colonnaDomenica(int indice)
     return indice % 7 == 0;
 }
 
+const QString MesePrecedente = QStringLiteral("Mese precedente");
+const QString MeseSuccessivo = QStringLiteral("Mese successivo");
+
 const QColor coloreVuotoDomenica(254, 222, 231);
 const QColor coloreVuoto(215, 215, 236);
 const QColor coloreGiornoDomenica(255, 113, 113);
@@ -95,10 +98,13 @@ void F_Calendario::costruisciControlli()
 
     m_prec = pulsante(QStringLiteral("prec"), inTwip(120, 450, 240, 330));
     m_prec->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    impostaDescrizione(*m_prec, MesePrecedente);
     m_oggi = pulsante(QStringLiteral("oggi"), inTwip(360, 450, 360, 330));
     m_oggi->setFont(arial(9, true));
+    impostaDescrizione(*m_oggi, QStringLiteral("Mostra il mese di oggi"));
     m_succ = pulsante(QStringLiteral("succ"), inTwip(720, 450, 270, 330));
     m_succ->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    impostaDescrizione(*m_succ, MeseSuccessivo);
     m_mese = casella(QStringLiteral("Mese"), inTwip(990, 450, 1305, 330));
     m_anno = casella(QStringLiteral("anno"), inTwip(2280, 450, 855, 330));
 
@@ -123,21 +129,21 @@ void F_Calendario::costruisciControlli()
     m_command2 = pulsante(QStringLiteral("Command2"), inTwip(240, 3030, 555, 450));
     m_command2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     impostaSuggerimento(*m_command2, QStringLiteral("ANNULLA"));
+    // A picture button is read by the text its tooltip shows.
+    nomeDaDidascalia(*m_command2, m_command2->toolTip());
 
     m_datasel = new QLabel(this);
     m_datasel->setObjectName(QStringLiteral("Datasel"));
     m_datasel->setGeometry(inTwip(840, 3060, 1605, 375));
     m_datasel->setFont(arial(14.25, true));
     m_datasel->setAlignment(Qt::AlignCenter);
-    m_datasel->setAutoFillBackground(true);
-    QPalette bianco = m_datasel->palette();
-    bianco.setColor(QPalette::Window, Qt::white);
-    m_datasel->setPalette(bianco);
+    impostaSfondo(*m_datasel, Qt::white);
     impostaDatasel({});
 
     m_command1 = pulsante(QStringLiteral("Command1"), inTwip(2490, 3030, 555, 450));
     m_command1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     impostaSuggerimento(*m_command1, QStringLiteral("CONFERMA"));
+    nomeDaDidascalia(*m_command1, m_command1->toolTip());
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -207,6 +213,8 @@ void F_Calendario::CompilaCalendario()
     for (int i = 0; i < NumeroPulsanti; ++i) {
         QPushButton &p = *m_giorno[i];
         impostaDidascalia(p, {});
+        // What a click on a blank does (giorno_Click).
+        impostaDescrizione(p, i >= 20 ? MeseSuccessivo : MesePrecedente);
         p.setFont(arial(9, false));
         colora(p, colonnaDomenica(i) ? coloreVuotoDomenica : coloreVuoto);
     }
@@ -222,6 +230,11 @@ void F_Calendario::CompilaCalendario()
         const int i = disposizione->pulsanteDelGiorno(giorno);
         QPushButton &p = *m_giorno[i];
         impostaDidascalia(p, QString::number(giorno));
+        // The day's number alone does not say which date it picks.
+        impostaDescrizione(p, QStringLiteral("%1 %2 %3")
+                                  .arg(giorno)
+                                  .arg(nomiMesi().at(mese - 1))
+                                  .arg(m_anno->currentText()));
         if (QDate(anno, mese, giorno) == selezionata) {
             p.setFont(arial(9, true));
             colora(p, coloreSelezionato);

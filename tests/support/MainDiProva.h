@@ -3,6 +3,7 @@
 #include "journal/CollegaFinestre.h"
 #include "shared/db/FileProvvisorio.h"
 #include "shared/ui/CarattereProgramma.h"
+#include "shared/ui/Interfaccia.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
         db::ignoraSegnaleLimiteFile();                                                             \
         QApplication app(argc, argv);                                                              \
         impostaCarattereProgramma();                                                               \
+        preparaInterfaccia();                                                                      \
         vietaTerminazione();                                                                       \
         CollegaFinestre();                                                                         \
         Classe prova;                                                                              \

@@ -1,6 +1,6 @@
-// What a screen reader hears from the launcher and the journal: every control it can reach has a
-// name, and the name is what the screen shows (a window's title, a control's caption), even
-// after the program changed them at run time.
+// What a screen reader hears from every window: every control it can reach has a name, the name
+// is what the screen shows (a window's title, a control's caption), even after the program
+// changed them at run time, and a button whose caption is one sign says what it does.
 
 #include "archive/AvvioSelezione.h"
 #include "journal/F_Contabrio.h"
@@ -11,17 +11,23 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/CaseDiProva.h"
 #include "support/Controlli.h"
+#include "support/FinestreDelProgramma.h"
 #include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QtTest>
 
@@ -50,6 +56,7 @@ bool daNominare(QAccessible::Role ruolo)
     case QAccessible::Table:
     case QAccessible::List:
     case QAccessible::Tree:
+    case QAccessible::Link:
         return true;
     default:
         return false;
@@ -64,12 +71,21 @@ bool conElementi(QAccessible::Role ruolo)
     return ruolo == QAccessible::Table || ruolo == QAccessible::List || ruolo == QAccessible::Tree;
 }
 
+// A scroll area's viewport and scroll bar frames: Qt's own parts of the area, which carries the
+// name.
+bool parteDiAreaScorrevole(const QWidget &w)
+{
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(w.parentWidget());
+    return area && (&w == area->viewport() || &w == area->horizontalScrollBar()->parentWidget() ||
+                    &w == area->verticalScrollBar()->parentWidget());
+}
+
 // What the screen shows as the control's caption, or nothing for a control without one (a box
-// holding the user's data, a picture, a container).
+// holding the user's data, a picture, a container, a window with a blank title).
 QString didascaliaMostrata(const QWidget &w)
 {
     if (w.isWindow())
-        return w.windowTitle();
+        return w.windowTitle().trimmed();
     if (const auto *l = qobject_cast<const QLabel *>(&w))
         return l->text();
     if (const auto *b = qobject_cast<const QAbstractButton *>(&w))
@@ -83,14 +99,18 @@ QString didascaliaMostrata(const QWidget &w)
 struct Ascolto {
     QStringList difetti;   // each control heard without a name, or with a name it does not show
     QSet<QString> sentiti; // the names of the controls checked
+    // The window's title is a running clock: the window keeps a name of its own.
+    bool titoloOrologio = false;
+    // The buttons of one sign, by what a listener hears of them: caption and description.
+    QHash<QString, QStringList> segni;
 
     void ascolta(QAccessibleInterface &nodo)
     {
         if (nodo.state().invisible)
             return;
         const auto *w = qobject_cast<const QWidget *>(nodo.object());
-        if (w && daNominare(nodo.role()))
-            controlla(*w, nodo.text(QAccessible::Name));
+        if (w && daNominare(nodo.role()) && !parteDiAreaScorrevole(*w))
+            controlla(*w, nodo.text(QAccessible::Name), nodo.text(QAccessible::Description));
         if (conElementi(nodo.role()))
             return;
         for (int i = 0; i < nodo.childCount(); ++i)
@@ -98,12 +118,13 @@ struct Ascolto {
                 ascolta(*figlio);
     }
 
-    void controlla(const QWidget &w, const QString &nome)
+    void controlla(const QWidget &w, const QString &nome, const QString &descrizione)
     {
         sentiti.insert(w.objectName());
         const QString chi = QStringLiteral("%1 (%2)").arg(
             w.objectName(), QString::fromLatin1(w.metaObject()->className()));
-        const QString didascalia = didascaliaMostrata(w);
+        const QString didascalia =
+            w.isWindow() && titoloOrologio ? QString() : didascaliaMostrata(w);
         if (nome.isEmpty())
             difetti.append(chi + QStringLiteral(" has no name"));
         else if (!didascalia.isEmpty() && nome != didascalia)
@@ -111,15 +132,35 @@ struct Ascolto {
                            QStringLiteral(" reads \"%1\" but shows \"%2\"").arg(nome, didascalia));
         else if (didascalia.isEmpty() && qobject_cast<const QLabel *>(&w) && nome != w.objectName())
             difetti.append(chi + QStringLiteral(" reads \"%1\" but shows nothing").arg(nome));
+        // "C", "»", "+": one sign tells a listener nothing of what the button does.
+        if (!qobject_cast<const QAbstractButton *>(&w) || didascalia.size() != 1)
+            return;
+        if (descrizione.isEmpty())
+            difetti.append(
+                chi +
+                QStringLiteral(" shows \"%1\" and says nothing of what it does").arg(didascalia));
+        else
+            segni[didascalia + QStringLiteral(": ") + descrizione].append(w.objectName());
+    }
+
+    // Two buttons of one sign that read alike cannot be told apart by a listener.
+    void confrontaSegni()
+    {
+        for (auto i = segni.cbegin(); i != segni.cend(); ++i)
+            if (i.value().size() > 1)
+                difetti.append(QStringLiteral("%1 all read \"%2\"")
+                                   .arg(i.value().join(QStringLiteral(", ")), i.key()));
     }
 };
 
-Ascolto ascolta(QWidget &finestra)
+Ascolto ascolta(QWidget &finestra, bool titoloOrologio = false)
 {
     Ascolto a;
-    if (QAccessibleInterface *radice = QAccessible::queryAccessibleInterface(&finestra))
+    a.titoloOrologio = titoloOrologio;
+    if (QAccessibleInterface *radice = QAccessible::queryAccessibleInterface(&finestra)) {
         a.ascolta(*radice);
-    else
+        a.confrontaSegni();
+    } else
         a.difetti.append(QStringLiteral("the window has no accessible interface"));
     return a;
 }
@@ -172,6 +213,7 @@ private:
         PercorsoArchivio = cartella + QStringLiteral("/Primo.mdb");
         ScriviVariabile(Chiavi::NomeDeiCampi_Dare, QStringLiteral("Uscite"));
         ScriviVariabile(Chiavi::NomeDeiCampi_Avere, QStringLiteral("Entrate"));
+        ScriviVariabile(Chiavi::NomeDeiCampi_Tipo, QStringLiteral("Conto"));
         m_case->ricorda(cartella, QStringLiteral("Primo.mdb"));
         m_avvio = std::make_unique<AvvioSelezione>(m_case->programma());
         m_avvio->show();
@@ -216,6 +258,101 @@ private slots:
         NESSUN_DIFETTO(*m_avvio, DelLanciatore);
     }
 
+    // Every window and state the caption walk opens.
+    void everyWindowReadsWhatItShows_data() { FinestreDelProgramma::righe(); }
+    void everyWindowReadsWhatItShows()
+    {
+        QFETCH(int, finestra);
+        FinestreDelProgramma finestre;
+        QWidget &f = finestre.apri(finestra);
+        if (!f.isVisible())
+            QSKIP("the window is never shown");
+        const Ascolto a = ascolta(f, FinestreDelProgramma::tutte().at(finestra).titoloOrologio);
+        for (const QString &d : a.difetti)
+            qWarning("%s", qPrintable(d));
+        QVERIFY2(a.difetti.isEmpty(),
+                 qPrintable(QStringLiteral("%1 controls heard wrong").arg(a.difetti.size())));
+        QVERIFY(!a.sentiti.isEmpty());
+    }
+
+    // A year label of the chart reads the year it shows, and follows its "+" and "-".
+    void theChartsYearsReadTheYearShown_data()
+    {
+        QTest::addColumn<bool>("confronto");
+        QTest::addColumn<QString>("anno");
+        QTest::addColumn<QString>("piu");
+        QTest::addColumn<QString>("meno");
+        QTest::newRow("single year") << false << "Anno"
+                                     << "Command4"
+                                     << "Command5";
+        QTest::newRow("comparison row 1") << true << "Anno1"
+                                          << "Command9"
+                                          << "Command8";
+        QTest::newRow("comparison row 4") << true << "Anno4"
+                                          << "Command14"
+                                          << "Command15";
+    }
+    void theChartsYearsReadTheYearShown()
+    {
+        QFETCH(bool, confronto);
+        QFETCH(QString, anno);
+        QFETCH(QString, piu);
+        QFETCH(QString, meno);
+        FinestreDelProgramma finestre;
+        QWidget &g = confronto ? finestre.confrontoAnni() : finestre.grafico();
+        QLabel *etichetta = trovaControllo<QLabel>(g, anno);
+        const int oggi = QDate::currentDate().year();
+        QCOMPARE(nomeLetto(*etichetta), QString::number(oggi));
+        // A screen reader reads a control by the text that labels it, when one does: a frame's
+        // title labels what stands in the frame.
+        for (const auto &[etichettante, relazione] :
+             QAccessible::queryAccessibleInterface(etichetta)->relations(QAccessible::Label))
+            QCOMPARE(etichettante->text(QAccessible::Name), QString::number(oggi));
+        QTest::mouseClick(trovaControllo(g, piu), Qt::LeftButton);
+        QCOMPARE(nomeLetto(*etichetta), QString::number(oggi + 1));
+        QTest::mouseClick(trovaControllo(g, meno), Qt::LeftButton);
+        QTest::mouseClick(trovaControllo(g, meno), Qt::LeftButton);
+        QCOMPARE(nomeLetto(*etichetta), QString::number(oggi - 1));
+        QCOMPARE(etichetta->text(), QString::number(oggi - 1));
+    }
+
+    // The about box's texts, once painted, are read as they show.
+    void theAboutBoxReadsItsTexts()
+    {
+        FinestreDelProgramma finestre;
+        QWidget &info = finestre.info();
+        const char *const raggiunti[] = {"NomeProgramma",        "VersioneProgramma",
+                                         "DescrizioneProgramma", "VisibileInfo",
+                                         "VisibileWWW",          "annulla"};
+        NESSUN_DIFETTO(info, raggiunti);
+        QCOMPARE(nomeLetto(*trovaControllo(info, QStringLiteral("VersioneProgramma"))),
+                 QStringLiteral("Versione 2.2.0"));
+        QCOMPARE(nomeLetto(*trovaControllo(info, QStringLiteral("DescrizioneProgramma"))),
+                 QStringLiteral("Prima nota di cassa"));
+    }
+
+    // The calendar's picture buttons read the text their tooltips show, and a day reads its date.
+    void theCalendarsButtonsSayWhatTheyDo()
+    {
+        FinestreDelProgramma finestre;
+        QWidget &c = finestre.calendario();
+        QCOMPARE(nomeLetto(*trovaControllo(c, QStringLiteral("Command1"))),
+                 QStringLiteral("CONFERMA"));
+        QCOMPARE(nomeLetto(*trovaControllo(c, QStringLiteral("Command2"))),
+                 QStringLiteral("ANNULLA"));
+        // Typed over, then paged there and back: January 2021, which begins on a Friday, so its
+        // first day is the fifth button.
+        trovaControllo<QComboBox>(c, QStringLiteral("anno"))->setEditText(QStringLiteral("2021"));
+        trovaControllo<QComboBox>(c, QStringLiteral("Mese"))
+            ->setEditText(QStringLiteral("Gennaio"));
+        QTest::mouseClick(trovaControllo(c, QStringLiteral("succ")), Qt::LeftButton);
+        QTest::mouseClick(trovaControllo(c, QStringLiteral("prec")), Qt::LeftButton);
+        QWidget *primo = trovaControllo(c, QStringLiteral("giorno(5)"));
+        QCOMPARE(nomeLetto(*primo), QStringLiteral("1"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(primo)->text(QAccessible::Description),
+                 QStringLiteral("1 Gennaio 2021"));
+    }
+
     void theJournalReadsWhatItShows()
     {
         avvia();
@@ -238,6 +375,12 @@ private slots:
         QTest::mouseClick(inverti, Qt::LeftButton, {}, QPoint(6, inverti->height() / 2));
         QCOMPARE(letto("ll_saldo"), QStringLiteral("Entrate - Uscite: "));
         NESSUN_DIFETTO(giornale, DelGiornale);
+
+        // A clear button reads "C" and says which filter it clears, by the field's caption.
+        QAccessibleInterface *cancella =
+            QAccessible::queryAccessibleInterface(controlloDelGiornale(QStringLiteral("cl2")));
+        QCOMPARE(cancella->text(QAccessible::Name), QStringLiteral("C"));
+        QCOMPARE(cancella->text(QAccessible::Description), QStringLiteral("Cancella filtro Conto"));
     }
 };
 

@@ -165,10 +165,12 @@ private slots:
         QCOMPARE(giorno(42)->geometry(), QRect(172, 174, 33, 21));
         QCOMPARE(mese()->geometry().topLeft(), QPoint(66, 30));
 
+        // A picture button reads the text its tooltip shows.
         auto *conferma = pulsante(QStringLiteral("Command1"));
-        QCOMPARE(conferma->accessibleName(), QStringLiteral("Command1"));
+        QCOMPARE(conferma->accessibleName(), QStringLiteral("CONFERMA"));
         QCOMPARE(conferma->accessibleDescription(), QStringLiteral("CONFERMA"));
         QCOMPARE(pulsante(QStringLiteral("Command2"))->toolTip(), QStringLiteral("ANNULLA"));
+        QCOMPARE(pulsante(QStringLiteral("Command2"))->accessibleName(), QStringLiteral("ANNULLA"));
         QCOMPARE(pulsante(QStringLiteral("prec"))->accessibleName(), QStringLiteral("prec"));
         QCOMPARE(anno()->accessibleName(), QStringLiteral("anno"));
         auto *testata = calendario().findChild<QLabel *>(QStringLiteral("LunMarMer"));

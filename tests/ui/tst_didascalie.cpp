@@ -2,34 +2,11 @@
 // window on a real archive, as the user meets it, and measures each label, button, check box,
 // option button, frame title and locked caption box that is shown.
 
-#include "archive/AvvioSelezione.h"
-#include "archive/F_CreazioneDB.h"
-#include "archive/Info.h"
-#include "journal/F_Contabrio.h"
-#include "settings/F_Configurazioni.h"
-#include "settings/F_Parametri.h"
-#include "settings/F_SelezioneStampante.h"
-#include "settings/GestioneListeVoci.h"
-#include "shared/ControlloAccesso.h"
-#include "shared/FunzioniPerVariabili.h"
-#include "shared/Globali.h"
-#include "shared/PoliticaErrori.h"
-#include "shared/StampaPagine.h"
-#include "shared/ui/AnteprimaStampa.h"
-#include "shared/ui/Attendere.h"
 #include "shared/ui/CarattereProgramma.h"
 #include "shared/ui/Controlli.h"
-#include "shared/ui/F_Calendario.h"
-#include "shared/ui/F_Pass.h"
 #include "shared/ui/PulsanteACapo.h"
-#include "support/ArchivioDiProva.h"
-#include "support/ArchivioTemporaneo.h"
-#include "support/CaseDiProva.h"
-#include "support/Controlli.h"
-#include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
-#include "support/MessaggiScriptati.h"
-#include "support/ParametriAperti.h"
+#include "support/ProvaSulleFinestre.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -37,7 +14,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -48,9 +24,7 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -238,173 +212,12 @@ Misure misuraDidascalie(QWidget &finestra)
     return m;
 }
 
-// One blank page, enough for the preview's own controls.
-class PaginaBianca final : public SorgentePagine {
-public:
-    int numeroPagine() const override { return 1; }
-    QPageLayout impaginazione() const override
-    {
-        return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-    }
-    void disegnaPagina(QPainter &, int) override {}
-};
-
 } // namespace
 
-class TestDidascalie : public QObject {
+class TestDidascalie : public ProvaSulleFinestre {
     Q_OBJECT
 
-    std::unique_ptr<CaseDiProva> m_case;
-    std::unique_ptr<MessaggiScriptati> m_messaggi;
-    std::unique_ptr<QWidget> m_propria; // a window the test made itself
-
-    template <typename Finestra> Finestra &propria(std::unique_ptr<Finestra> finestra)
-    {
-        Finestra &f = *finestra;
-        m_propria = std::move(finestra);
-        f.show();
-        return f;
-    }
-    static void clic(QWidget &finestra, const QString &nome)
-    {
-        QTest::mouseClick(trovaControllo(finestra, nome), Qt::LeftButton);
-    }
-    // On its circle: the middle of a wide option with a short caption is outside what a click
-    // picks.
-    static void scegli(QWidget &finestra, const QString &nome)
-    {
-        QWidget *opzione = trovaControllo(finestra, nome);
-        QTest::mouseClick(opzione, Qt::LeftButton, {}, QPoint(6, opzione->height() / 2));
-    }
-
-    // The windows, each opened as the user opens it.
-
-    QWidget &avvio() { return propria(std::make_unique<AvvioSelezione>(m_case->programma())); }
-    QWidget &avvioConImpostazioni()
-    {
-        auto &a = static_cast<AvvioSelezione &>(avvio());
-        a.ApriChiudiImpostazioni(true);
-        return a;
-    }
-    // Never shown: the creation routine's log window.
-    QWidget &creazione() { return F_CreazioneDB::istanza(); }
-    QWidget &giornale() { return caricaGiornale(); }
-    // The competence filter and the multiple selection shown, each in place of other controls.
-    QWidget &giornaleConCompetenza()
-    {
-        ScriviVariabile(Chiavi::NomeDeiCampi_DataCompetenza_SN, QStringLiteral("S"));
-        ScriviVariabileBooleana(Chiavi::F_FDataDiCompetenzaVisibile, false);
-        F_Contabrio &g = caricaGiornale();
-        clic(g, QStringLiteral("SelezioneMultipla"));
-        return g;
-    }
-    QWidget &giornaleTutti()
-    {
-        F_Contabrio &g = caricaGiornale();
-        scegli(g, QStringLiteral("Tutti"));
-        return g;
-    }
-    QWidget &giornaleNascosti()
-    {
-        F_Contabrio &g = caricaGiornale();
-        scegli(g, QStringLiteral("Nascosto"));
-        return g;
-    }
-    QWidget &grafico()
-    {
-        F_Contabrio &g = caricaGiornale();
-        clic(g, QStringLiteral("Command6"));
-        return g;
-    }
-    QWidget &confrontoAnni()
-    {
-        QWidget &g = grafico();
-        clic(g, QStringLiteral("AbilitaConfrontoAnni"));
-        return g;
-    }
-    QWidget &configurazioni()
-    {
-        F_Configurazioni &f = F_Configurazioni::istanza();
-        f.show();
-        return f;
-    }
-    QWidget &parametri() { return F_Parametri::mostra(); }
-    QWidget &listaVoci()
-    {
-        clic(parametri(), QStringLiteral("ApriTabellaTipo"));
-        return *GestioneListeVoci::aperta();
-    }
-    QWidget &stampante() { return propria(std::make_unique<F_SelezioneStampante>()); }
-    QWidget &calendario() { return propria(std::make_unique<F_Calendario>()); }
-    QWidget &info() { return Info::mostra(); }
-    QWidget &password() { return propria(std::make_unique<F_Pass>()); }
-    // It closes itself after half a second: measured before the event loop runs again.
-    QWidget &attendere()
-    {
-        Attendere::mostra();
-        return *Attendere::caricata();
-    }
-    QWidget &anteprima()
-    {
-        return propria(std::make_unique<AnteprimaStampa>(std::make_unique<PaginaBianca>(),
-                                                         QStringLiteral("Anteprima")));
-    }
-
-    struct Finestra {
-        const char *nome;
-        QWidget &(TestDidascalie::*apri)();
-    };
-    static const std::vector<Finestra> &finestre()
-    {
-        static const std::vector<Finestra> tutte{
-            {"launcher", &TestDidascalie::avvio},
-            {"launcher, settings open", &TestDidascalie::avvioConImpostazioni},
-            {"schema creator", &TestDidascalie::creazione},
-            {"journal", &TestDidascalie::giornale},
-            {"journal, competence filter and multiple selection",
-             &TestDidascalie::giornaleConCompetenza},
-            {"journal, hidden movements", &TestDidascalie::giornaleNascosti},
-            {"journal, all movements", &TestDidascalie::giornaleTutti},
-            {"journal, chart", &TestDidascalie::grafico},
-            {"journal, chart comparing years", &TestDidascalie::confrontoAnni},
-            {"configuration", &TestDidascalie::configurazioni},
-            {"field settings", &TestDidascalie::parametri},
-            {"list editor", &TestDidascalie::listaVoci},
-            {"printer choice", &TestDidascalie::stampante},
-            {"calendar", &TestDidascalie::calendario},
-            {"about box", &TestDidascalie::info},
-            {"password prompt", &TestDidascalie::password},
-            {"busy notice", &TestDidascalie::attendere},
-            {"print preview", &TestDidascalie::anteprima},
-        };
-        return tutte;
-    }
-
 private slots:
-    void init()
-    {
-        PoliticaErrori::impostaContatore(0);
-        DimenticaAccessoVerificato();
-        m_case = std::make_unique<CaseDiProva>();
-        PercorsoArchivio = m_case->programma(QStringLiteral("Prova.mdb"));
-        creaArchivioDiProva(PercorsoArchivio);
-        m_messaggi = std::make_unique<MessaggiScriptati>();
-    }
-
-    void cleanup()
-    {
-        chiudiParametriEListe();
-        delete Info::aperta();
-        delete Attendere::caricata();
-        F_Configurazioni::scarica();
-        F_Contabrio::scarica();
-        m_propria.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_messaggi.reset();
-        m_case.reset();
-        ParametriDaRileggere = false;
-    }
-
     // The captions below are measured in the font the user sees only if it is the one asked
     // for: a missing family would be replaced without a word, and every width with it.
     void theProgramsFontIsInstalledAndSizedInTwipPixels()
@@ -417,17 +230,11 @@ private slots:
         QCOMPARE(QFontInfo(arial(9)).family(), FamigliaPredefinita);
     }
 
-    void everyShownCaptionFitsItsControl_data()
-    {
-        QTest::addColumn<int>("finestra");
-        for (int i = 0; i < int(finestre().size()); ++i)
-            QTest::newRow(finestre()[i].nome) << i;
-    }
+    void everyShownCaptionFitsItsControl_data() { FinestreDelProgramma::righe(); }
     void everyShownCaptionFitsItsControl()
     {
         QFETCH(int, finestra);
-        const Finestra &riga = finestre()[finestra];
-        QWidget &f = (this->*riga.apri)();
+        QWidget &f = m_finestre->apri(finestra);
         const Misure m = misuraDidascalie(f);
         QVERIFY(m.didascalie > 0);
         // One line each, whole: a failure message of Qt Test is cut at its first thousand bytes.

@@ -15,6 +15,7 @@
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QUrl>
 #include <QtTest>
@@ -230,6 +232,48 @@ private slots:
         QCOMPARE(desktop.aperti,
                  (QList<QUrl>{QUrl(QStringLiteral("mailto:") + Info::PostaProduttore),
                               QUrl(Info::SitoProduttore)}));
+    }
+
+    // Tab goes from "Chiudi" to the two links, each highlighted while it has the focus; Return or
+    // Space follows it, and the box stays open. A screen reader reads each as a link it can
+    // follow.
+    void theLinksWorkFromTheKeyboardAndTheScreenReader()
+    {
+        Desktop desktop;
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &desktop, "apri");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &desktop, "apri");
+        const auto ripristina = qScopeGuard([] {
+            QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+            QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        });
+        Info &scatola = Info::mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&scatola));
+        QCOMPARE(nomeFuoco(), QStringLiteral("annulla"));
+        auto *posta = trovaControllo<QLabel>(scatola, QStringLiteral("info_email"));
+        auto *web = trovaControllo<QLabel>(scatola, QStringLiteral("info_web"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(nomeFuoco(), QStringLiteral("VisibileInfo"));
+        QVERIFY(posta->isVisible() && web->isHidden());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(nomeFuoco(), QStringLiteral("VisibileWWW"));
+        QVERIFY(web->isVisible() && posta->isHidden());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(desktop.aperti,
+                 (QList<QUrl>{QUrl(QStringLiteral("mailto:") + Info::PostaProduttore),
+                              QUrl(Info::SitoProduttore)}));
+        QVERIFY(scatola.isVisible());
+
+        QAccessibleInterface *sito = QAccessible::queryAccessibleInterface(
+            trovaControllo(scatola, QStringLiteral("VisibileWWW")));
+        QVERIFY(sito);
+        QCOMPARE(sito->role(), QAccessible::Link);
+        QCOMPARE(sito->text(QAccessible::Name), Info::SitoProduttore);
+        QVERIFY(sito->actionInterface());
+        sito->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(desktop.aperti.size(), 3);
+        QCOMPARE(desktop.aperti.last(), QUrl(Info::SitoProduttore));
     }
 
     void computerDataSwitchesAreStoredOnMouseRelease()

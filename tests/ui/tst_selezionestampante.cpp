@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -183,6 +184,49 @@ private slots:
         QCOMPARE(prnDocs()->currentText(), QString());
         QCOMPARE(NomeStampante, QString());
         QVERIFY(!StampanteDisponibile);
+    }
+
+    // F4 and Alt+Down open the list as a click on its arrow does; a pick there is stored as a
+    // pick with the mouse.
+    void theListOpensFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("tasto");
+        QTest::addColumn<int>("modificatori");
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    }
+    void theListOpensFromTheKeyboard()
+    {
+        QFETCH(int, tasto);
+        QFETCH(int, modificatori);
+        memorizza(PercorsoArchivio, QStringLiteral("PDF"));
+        apri();
+        QComboBox &c = *prnDocs();
+        QTest::keyClick(m_finestra.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tasto),
+                        Qt::KeyboardModifiers(modificatori));
+        QTRY_VERIFY(c.view()->isVisible());
+        QCOMPARE(memorizzata(PercorsoArchivio).toString(), QStringLiteral("PDF"));
+        QTest::keyClick(c.view(), Qt::Key_End);
+        QTest::keyClick(c.view(), Qt::Key_Return);
+        QTRY_VERIFY(!c.view()->isVisible());
+        QCOMPARE(memorizzata(PercorsoArchivio).toString(), QStringLiteral("Magazzino"));
+        QCOMPARE(NomeStampante, QStringLiteral("Magazzino"));
+    }
+
+    // A title bar with no text and no button but the close box. The desktop puts the program's
+    // name in an empty title, so the title is a blank; the window is read by its heading.
+    void theWindowHasAnEmptyTitleAndOnlyACloseBox()
+    {
+        apri();
+        QCOMPARE(m_finestra->windowTitle().trimmed(), QString());
+        QVERIFY(!m_finestra->windowTitle().isEmpty());
+        QCOMPARE(m_finestra->accessibleName(), QStringLiteral("SELEZIONA STAMPANTE PREDEFINITA"));
+        const Qt::WindowFlags flags = m_finestra->windowHandle()->flags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QCOMPARE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
+                 Qt::WindowFlags());
     }
 
     void aMissingArchiveIsReportedAndTheWindowOpens()

@@ -154,50 +154,64 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("nomeAccessibile");
         QTest::addColumn<QString>("suggerimento");
+        // What a screen reader hears the control do; the tooltip where that says it.
+        QTest::addColumn<QString>("descrizione");
         const QString data = QStringLiteral("DOPPIO CLICK PER IMPOSTARE LA DATA");
         const QString cancella = QStringLiteral("CANCELLA SELEZIONE");
         QTest::newRow("SoloEntrate") << "SoloEntrate"
-                                     << "Solo Entrate" << QString();
+                                     << "Solo Entrate" << QString() << QString();
         QTest::newRow("SoloUscite") << "SoloUscite"
-                                    << "Solo Uscite" << QString();
+                                    << "Solo Uscite" << QString() << QString();
         for (const char *nome : {"DaData", "AData", "DaDataCom", "aDataCom"})
-            QTest::newRow(nome) << nome << nome << data;
-        for (const char *nome :
-             {"CL", "cdata", "cl2", "Command19", "Command20", "Command18", "Command16"})
-            QTest::newRow(nome) << nome << "C" << cancella;
+            QTest::newRow(nome) << nome << nome << data << data;
+        // Each clear button says which filter it clears: "C" tells a listener nothing.
+        const std::pair<const char *, const char *> cancellaFiltri[] = {
+            {"CL", "Cancella filtro periodo"},
+            {"cdata", "Cancella filtro Anno di Rif."},
+            {"cl2", "Cancella filtro Tipo"},
+            {"Command19", "Cancella filtro Soggetto"},
+            {"Command20", "Cancella filtro Tipologia"},
+            {"Command18", "Cancella filtro Data di competenza"},
+            {"Command16", "Cancella tutti i filtri"},
+        };
+        for (const auto &[nome, descrizione] : cancellaFiltri)
+            QTest::newRow(nome) << nome << "C" << cancella << descrizione;
         QTest::newRow("Cerca") << "Cerca"
                                << "Cerca"
+                               << "CERCA DA SELEZIONI EFFETTUATE"
                                << "CERCA DA SELEZIONI EFFETTUATE";
-        QTest::newRow("Command21") << "Command21"
-                                   << "Mostra inserimento veloce della data" << QString();
+        QTest::newRow("Command21")
+            << "Command21"
+            << "Mostra inserimento veloce della data" << QString() << QString();
         QTest::newRow("Gen.") << "Gennaio"
-                              << "Gen." << QString();
+                              << "Gen." << QString() << QString();
         QTest::newRow("4° Trimestre") << "QuartoTrimestre"
-                                      << "4° Trimestre" << QString();
+                                      << "4° Trimestre" << QString() << QString();
         QTest::newRow("L_tipo") << "L_tipo"
-                                << "Tipo:" << QString();
+                                << "Tipo:" << QString() << QString();
         QTest::newRow("L_tipologia") << "L_tipologia"
-                                     << "Tipologia:" << QString();
+                                     << "Tipologia:" << QString() << QString();
         QTest::newRow("Anno") << "LAnnoRif"
-                              << "Anno di Rif." << QString();
+                              << "Anno di Rif." << QString() << QString();
         QTest::newRow("Text1") << "Text1"
-                               << "N° Mov. :" << QString();
+                               << "N° Mov. :" << QString() << QString();
         QTest::newRow("Inverti") << "Inverti"
-                                 << "Inv." << QString();
+                                 << "Inv." << QString() << QString();
         QTest::newRow("ll_saldo") << "ll_saldo"
-                                  << "SALDO" << QString();
+                                  << "SALDO" << QString() << QString();
         QTest::newRow("Crescente") << "Crescente"
-                                   << "Crescente" << QString();
+                                   << "Crescente" << QString() << QString();
     }
     void laBarraDeiFiltri()
     {
         QFETCH(QString, nome);
         QFETCH(QString, nomeAccessibile);
         QFETCH(QString, suggerimento);
+        QFETCH(QString, descrizione);
         QWidget *c = controllo(nome);
         QCOMPARE(c->accessibleName(), nomeAccessibile);
         QCOMPARE(c->toolTip(), suggerimento);
-        QCOMPARE(c->accessibleDescription(), suggerimento);
+        QCOMPARE(c->accessibleDescription(), descrizione);
         if (auto *p = qobject_cast<QAbstractButton *>(c))
             QCOMPARE(p->text(), nome == QLatin1String("Cerca") ? QString() : nomeAccessibile);
     }
