@@ -39,6 +39,8 @@
 #include <QScopeGuard>
 #include <QWindow>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -194,7 +196,11 @@ void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
     // The chart frame, hidden until the chart is asked for; the load restores its options here.
     m_frameGrafico = new QGroupBox(QStringLiteral("GRAFICO"), &finestra);
     nomina(*m_frameGrafico, QStringLiteral("FrameGrafico"), QStringLiteral("GRAFICO"));
-    m_frameGrafico->setGeometry(inTwip(0, 1850, 15255, 7515));
+    // Its design height would reach over the totals line under the grid: it stops above it.
+    QRect posto = inTwip(0, 1850, 15255, 7515);
+    posto.setBottom(
+        std::min(posto.bottom(), m_areaTotali->mapTo(&finestra, QPoint()).y() - twips(60)));
+    m_frameGrafico->setGeometry(posto);
     m_frameGrafico->hide();
 
     m_tipoGrafico = new QComboBox(m_frameGrafico);
