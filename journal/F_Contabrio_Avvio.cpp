@@ -1,6 +1,7 @@
 #include "F_Contabrio.h"
 
 #include "settings/F_Parametri.h"
+#include "settings/GestioneListeVoci.h"
 
 #include "shared/RitornoAvvio.h"
 
@@ -456,6 +457,11 @@ void F_Contabrio::Disconnetti_Click()
 {
     // Not while one of its procedures waits on a busy archive: it still needs this window.
     if (inLavorazione())
+        return;
+    // The field-captions window and its list editor read and write this archive's settings and
+    // lists: they close with the journal, each as its close button closes it (the editor may ask
+    // to save its changes first). One that stays open keeps the journal open too.
+    if (!GestioneListeVoci::chiudiAperta() || !F_Parametri::chiudiAperta())
         return;
     // The configuration window belongs to this archive: it goes with the journal.
     F_Configurazioni::scaricaDopo();
