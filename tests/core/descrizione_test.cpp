@@ -205,6 +205,18 @@ TEST_F(ArchivioStorico, AnArchiveThatCannotBeOpenedCompletesNothing)
 
 // The prefix search --------------------------------------------------------------------------
 
+// Searches the archive for `digitato`, closes it, and checks that `attesa` was found (nullptr:
+// nothing).
+void cercaEChiudi(db::Database &archivio, const char *digitato, const char *attesa)
+{
+    const auto trovata = PrimaDescrizioneCheIniziaCon(archivio, QString::fromUtf8(digitato));
+    archivio.chiudi();
+    if (attesa)
+        EXPECT_EQ(trovata.value_or(QStringLiteral("<none>")), QString::fromUtf8(attesa));
+    else
+        EXPECT_FALSE(trovata.has_value()) << qPrintable(*trovata);
+}
+
 struct CasoPrefisso {
     const char *nome;
     const char *digitato;
@@ -223,12 +235,7 @@ TEST_P(RicercaPerPrefisso, FindsTheFirstDescriptionBeginningWithTheTypedText)
 {
     const CasoPrefisso &c = GetParam();
     db::Database archivio = db::Database::apri(s_percorso);
-    const auto trovata = PrimaDescrizioneCheIniziaCon(archivio, QString::fromUtf8(c.digitato));
-    archivio.chiudi();
-    if (c.trovata)
-        EXPECT_EQ(trovata.value_or(QStringLiteral("<none>")), QString::fromUtf8(c.trovata));
-    else
-        EXPECT_FALSE(trovata.has_value()) << qPrintable(*trovata);
+    cercaEChiudi(archivio, c.digitato, c.trovata);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -288,12 +295,7 @@ TEST_P(RicercaTraAccenti, FindsTheFirstThatBeginsWithTheTypedTextAccentsKept)
                                        "VALUES ('2024-01-01', ?)"),
                         {QString::fromUtf8(d)});
     ASSERT_TRUE(AssicuraIndiciMotore(archivio));
-    const auto trovata = PrimaDescrizioneCheIniziaCon(archivio, QString::fromUtf8(c.digitato));
-    archivio.chiudi();
-    if (c.trovata)
-        EXPECT_EQ(trovata.value_or(QStringLiteral("<none>")), QString::fromUtf8(c.trovata));
-    else
-        EXPECT_FALSE(trovata.has_value()) << qPrintable(*trovata);
+    cercaEChiudi(archivio, c.digitato, c.trovata);
 }
 
 INSTANTIATE_TEST_SUITE_P(
