@@ -5,8 +5,8 @@
 
 #include <QHBoxLayout>
 #include <QImage>
-#include <QKeyEvent>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
