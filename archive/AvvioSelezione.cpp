@@ -3,6 +3,7 @@
 #include "shared/AzioniFinestre.h"
 #include "shared/RitornoAvvio.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/EtichettaACapo.h"
 #include "shared/ui/Twips.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,11 +122,10 @@ void AvvioSelezione::costruisciParteSuperiore()
     impostaColoreTesto(*m_nome, coloreBgr(ColoreNome));
     m_nome->setGeometry(inTwip(4395, 600, 4620, 420));
 
-    m_messaggio = new QLabel(m_picture1);
+    m_messaggio = new EtichettaACapo(m_picture1);
     nomina(*m_messaggio, QStringLiteral("Messaggio"));
     m_messaggio->setAlignment(Qt::AlignCenter);
     m_messaggio->setFont(arial(9, true));
-    m_messaggio->setWordWrap(false);
     impostaSfondo(*m_messaggio, coloreBgr(ColoreMessaggio));
     m_messaggio->move(twips(180), twips(3315));
     m_messaggio->hide();
@@ -145,6 +147,18 @@ void AvvioSelezione::costruisciParteSuperiore()
     m_timerRefresh = new QTimer(this);
     m_timerRefresh->setObjectName(QStringLiteral("TimerRefresh"));
     m_timerRefresh->setInterval(5000);
+}
+
+void AvvioSelezione::dimensionaMessaggio()
+{
+    // At its design place under the list, as wide as its text up to the buttons on its right; a
+    // longer text goes on over more lines, growing upwards from the bottom of the picture.
+    QRect zona = inTwip(180, 3315, 0, 3915 - 60 - 3315);
+    zona.setRight(m_aggiornamentoOnLine->x() - twips(60) - 1);
+    const int larghezza = std::min(m_messaggio->sizeHint().width(), zona.width());
+    const int altezza = m_messaggio->heightForWidth(larghezza);
+    m_messaggio->setGeometry(zona.left(), std::min(zona.top(), zona.bottom() + 1 - altezza),
+                             larghezza, altezza);
 }
 
 void AvvioSelezione::costruisciPannello()

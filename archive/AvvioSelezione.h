@@ -63,6 +63,7 @@ private:
     // Construction (AvvioSelezione.cpp).
     void costruisciParteSuperiore();
     void costruisciPannello();
+    void dimensionaMessaggio();
     void collega();
 
     void Form_Load();

@@ -50,7 +50,7 @@ void AvvioSelezione::Nome_Change()
 
 void AvvioSelezione::Messaggio_Change()
 {
-    m_messaggio->adjustSize();
+    dimensionaMessaggio();
     m_messaggio->setVisible(!m_messaggio->text().isEmpty());
     aggiornaOK();
 }

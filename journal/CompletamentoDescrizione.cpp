@@ -7,12 +7,9 @@
 
 namespace {
 
-// The index on Descrizione orders by the archive's collation, which compares letter by letter
-// with case folded: every description that begins with the prefix sorts at or after it, and
-// the first of them is the smallest that does.
-const QString PrimaDaPrefisso = QStringLiteral(
-    "SELECT Descrizione FROM TabellaMovimenti WHERE Descrizione >= ? ORDER BY Descrizione "
-    "LIMIT 1");
+// Past every letter a description can hold: a text followed by it sorts after every text whose
+// letters begin with that text's letters.
+constexpr char32_t OltreOgniLettera = 0x10FFFF;
 
 const QString PrimaConDescrizione =
     QStringLiteral("SELECT Tipo, Soggetto, TipologiaConto FROM TabellaMovimenti "
@@ -52,18 +49,34 @@ bool TastoSenzaCompletamento(int codice)
            codice == CodiciTasto::Destra;
 }
 
+RicercaDescrizione RicercaPrimaDescrizione(const QString &prefisso)
+{
+    // The index on Descrizione orders by the archive's collation: by the letters first, accents
+    // and case set aside, then by the accents. Every description whose letters begin with the
+    // typed ones lies in one run of the index, from the typed text up to the typed text followed
+    // by a character beyond every letter. Within that run an accented sibling ("Caffè e
+    // cornetti" for "Caffe") can stand before the first description that begins with the typed
+    // text under the archive's rule (letter case ignored, accents kept): the run is walked on
+    // until one does.
+    static const QString sql =
+        QStringLiteral("SELECT Descrizione FROM TabellaMovimenti "
+                       "WHERE Descrizione >= ?1 AND Descrizione < ?2 "
+                       "AND substr(Descrizione, 1, length(?1)) = ?1 COLLATE %1 "
+                       "ORDER BY Descrizione LIMIT 1")
+            .arg(QLatin1String(db::NomeCollazione));
+    const char32_t oltre[] = {OltreOgniLettera};
+    return {sql, {prefisso, prefisso + QString::fromUcs4(oltre, 1)}};
+}
+
 std::optional<QString> PrimaDescrizioneCheIniziaCon(db::Database &archivio, const QString &prefisso)
 {
     if (prefisso.isEmpty())
         return std::nullopt;
-    db::Recordset rs = archivio.apriRecordset(PrimaDaPrefisso, {prefisso});
+    const RicercaDescrizione ricerca = RicercaPrimaDescrizione(prefisso);
+    db::Recordset rs = archivio.apriRecordset(ricerca.sql, ricerca.valori);
     if (rs.eof())
         return std::nullopt;
-    const QString trovata = rs.campo(QStringLiteral("Descrizione")).toString();
-    if (trovata.size() < prefisso.size() ||
-        db::confrontaTesti(trovata.left(prefisso.size()), prefisso) != 0)
-        return std::nullopt;
-    return trovata;
+    return rs.campo(QStringLiteral("Descrizione")).toString();
 }
 
 Completamento Completa(const QString &digitato, const QString &trovata)

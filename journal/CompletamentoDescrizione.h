@@ -3,6 +3,7 @@
 #include "shared/db/Database.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -32,11 +33,18 @@ struct Completamento {
 };
 
 // The first stored description (hidden movements included) that begins with `prefisso` under
-// the archive's own rule for letter case; nothing for an empty prefix. One bound query that an
-// index on Descrizione serves, so wildcard characters and quotes are ordinary characters.
-// Raises ErroreDb.
+// the archive's own rule for letter case, accents kept ("Caffe" finds "Caffe macchiato", not
+// "Caffè e cornetti"); nothing for an empty prefix. One bound query that an index on Descrizione
+// serves, so wildcard characters and quotes are ordinary characters. Raises ErroreDb.
 std::optional<QString> PrimaDescrizioneCheIniziaCon(db::Database &archivio,
                                                     const QString &prefisso);
+
+// The statement that search runs, with its values.
+struct RicercaDescrizione {
+    QString sql;
+    QVariantList valori;
+};
+RicercaDescrizione RicercaPrimaDescrizione(const QString &prefisso);
 
 // The typed text followed by the rest of the found description: the typed part keeps the case
 // the user typed it in, the added part has the stored description's.

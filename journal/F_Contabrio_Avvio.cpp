@@ -1,6 +1,7 @@
 #include "F_Contabrio.h"
 
 #include "settings/F_Parametri.h"
+#include "settings/GestioneListeVoci.h"
 
 #include "shared/RitornoAvvio.h"
 
@@ -38,6 +39,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QWindow>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -194,7 +197,11 @@ void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
     // The chart frame, hidden until the chart is asked for; the load restores its options here.
     m_frameGrafico = new QGroupBox(QStringLiteral("GRAFICO"), &finestra);
     nomina(*m_frameGrafico, QStringLiteral("FrameGrafico"), QStringLiteral("GRAFICO"));
-    m_frameGrafico->setGeometry(inTwip(0, 1850, 15255, 7515));
+    // Its design height would reach over the totals line under the grid: it stops above it.
+    QRect posto = inTwip(0, 1850, 15255, 7515);
+    posto.setBottom(
+        std::min(posto.bottom(), m_areaTotali->mapTo(&finestra, QPoint()).y() - twips(60)));
+    m_frameGrafico->setGeometry(posto);
     m_frameGrafico->hide();
 
     m_tipoGrafico = new QComboBox(m_frameGrafico);
@@ -451,6 +458,11 @@ void F_Contabrio::Disconnetti_Click()
 {
     // Not while one of its procedures waits on a busy archive: it still needs this window.
     if (inLavorazione())
+        return;
+    // The field-captions window and its list editor read and write this archive's settings and
+    // lists: they close with the journal, each as its close button closes it (the editor may ask
+    // to save its changes first). One that stays open keeps the journal open too.
+    if (!GestioneListeVoci::chiudiAperta() || !F_Parametri::chiudiAperta())
         return;
     // The configuration window belongs to this archive: it goes with the journal.
     F_Configurazioni::scaricaDopo();

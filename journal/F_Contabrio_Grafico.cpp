@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 constexpr unsigned int ColoreCornice = 0x00C8D0D4;
@@ -95,7 +97,9 @@ void F_Contabrio::costruisciGrafico(QGroupBox &frame)
 
     m_grafico = new GraficoMensile(&frame);
     nomina(*m_grafico, QStringLiteral("Grafico"));
-    m_grafico->setGeometry(inTwip(60, 330, 10965, 7080));
+    QRect posto = inTwip(60, 330, 10965, 7080);
+    posto.setBottom(std::min(posto.bottom(), frame.height() - twips(60)));
+    m_grafico->setGeometry(posto);
     // The single-year chart has the frame's legend; its own shows in the comparison.
     m_grafico->mostraLegenda(false);
 

@@ -43,6 +43,11 @@ F_Parametri *F_Parametri::aperta()
     return Caricata::attuale();
 }
 
+bool F_Parametri::chiudiAperta()
+{
+    return Caricata::chiudi();
+}
+
 F_Parametri::F_Parametri()
     : QWidget(nullptr, Qt::Window)
 {

@@ -24,6 +24,8 @@ public:
     // Shows the window modeless, loading it when it is not open.
     static F_Parametri &mostra();
     static F_Parametri *aperta();
+    // Closes the open window as its close button would; false when it stayed open.
+    static bool chiudiAperta();
 
     void CaricaTipo();
     void CaricaSoggetto();

@@ -37,6 +37,11 @@ GestioneListeVoci *GestioneListeVoci::aperta()
     return Caricata::attuale();
 }
 
+bool GestioneListeVoci::chiudiAperta()
+{
+    return Caricata::chiudi();
+}
+
 GestioneListeVoci::GestioneListeVoci()
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint)

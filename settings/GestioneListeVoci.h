@@ -24,6 +24,8 @@ public:
     // Shows the editor modeless, loading it when it is not open.
     static GestioneListeVoci &mostra();
     static GestioneListeVoci *aperta();
+    // Closes the open window as its close button would; false when it stayed open.
+    static bool chiudiAperta();
 
     bool VerificaDicituraDoppia(const QString &dicitura) const;
     void SelezionaRiga(int nroRiga);

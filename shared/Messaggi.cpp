@@ -1,9 +1,12 @@
 #include "Messaggi.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace Messaggi {
 namespace {
@@ -39,6 +42,30 @@ QMessageBox::Icon iconaQt(Icona icona)
     return QMessageBox::NoIcon;
 }
 
+// The desktop draws the title in a font of its own, often larger and bold, beside the window's
+// icon and its buttons. A box no wider than its text shows a short text's title cut to its first
+// letter: it is kept at least this wide.
+int larghezzaPerIlTitolo(const QString &titolo)
+{
+    QFont carattere = QApplication::font();
+    carattere.setBold(true);
+    carattere.setPointSizeF(carattere.pointSizeF() * 1.25);
+    const QFontMetrics metrica(carattere);
+    // The icon and three buttons, each about two lines of text wide.
+    const int decorazioni = 4 * 2 * metrica.height();
+    return metrica.horizontalAdvance(titolo) + decorazioni;
+}
+
+void lasciaSpazioAlTitolo(QMessageBox &box)
+{
+    auto *griglia = qobject_cast<QGridLayout *>(box.layout());
+    if (!griglia)
+        return;
+    griglia->addItem(new QSpacerItem(larghezzaPerIlTitolo(box.windowTitle()), 0,
+                                     QSizePolicy::Minimum, QSizePolicy::Minimum),
+                     griglia->rowCount(), 0, 1, griglia->columnCount());
+}
+
 class ServizioQt final : public Servizio {
 public:
     Risposta mostra(const Messaggio &m) override
@@ -72,6 +99,7 @@ public:
             annulla = aggiungi(QStringLiteral("Annulla"), QMessageBox::RejectRole);
             break;
         }
+        lasciaSpazioAlTitolo(box);
         box.setDefaultButton(predefinito);
         box.setEscapeButton(annulla ? annulla : (no ? no : ok));
         box.exec();

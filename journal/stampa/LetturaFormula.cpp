@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 
 enum class Genere { Numero, Importo, Data, Testo, SiNo };
@@ -40,7 +42,7 @@ public:
     {
     }
 
-    CondizioniFiltro leggi()
+    FormulaLetta leggi()
     {
         CondizioniFiltro c;
         confronto(c);
@@ -49,7 +51,7 @@ public:
         spazi();
         if (m_p != m_t.size())
             errore(QStringLiteral("testo inatteso"));
-        return c;
+        return {c, m_filtri, {}};
     }
 
 private:
@@ -175,7 +177,10 @@ private:
                 errore(QStringLiteral("year vuole un campo data"));
             atteso(u")");
             atteso(u"=");
-            anno(c, col, numero());
+            const double n = numero();
+            if (QLatin1String(col.sql) == QLatin1String("Data") && n == std::floor(n))
+                m_filtri.anno = qint64(n);
+            anno(c, col, n);
             return;
         }
         const Colonna &col = campo();
@@ -191,13 +196,18 @@ private:
             aggiungi(c, QLatin1String(col.sql) + QLatin1Char(' ') + op + QStringLiteral(" ?"),
                      numero());
             return;
-        case Genere::Importo:
+        case Genere::Importo: {
+            const double n = numero();
+            if (n == 0 && op == QLatin1String("<>"))
+                (QLatin1String(col.sql) == QLatin1String("Avere") ? m_filtri.conEntrate
+                                                                  : m_filtri.conUscite) = true;
             // An amount never filled in is no amount, as in the grid.
             aggiungi(c,
                      QStringLiteral("COALESCE(%1, 0) ").arg(QLatin1String(col.sql)) + op +
                          QStringLiteral(" ?"),
-                     numero());
+                     n);
             return;
+        }
         case Genere::SiNo:
             siNo(c, col, op);
             return;
@@ -218,6 +228,7 @@ private:
             errore(QStringLiteral("atteso true o false"));
         if (op == QLatin1String("<>"))
             vero = !vero;
+        m_filtri.nascosti = vero;
         c.sql +=
             QStringLiteral(" AND %1 %2 0")
                 .arg(QLatin1String(col.sql), vero ? QStringLiteral("<>") : QStringLiteral("="));
@@ -264,6 +275,7 @@ private:
 
     const QString &m_t;
     qsizetype m_p = 0;
+    FiltriFormula m_filtri;
 };
 
 } // namespace
@@ -271,9 +283,9 @@ private:
 FormulaLetta LeggiFormula(const QString &formula)
 {
     try {
-        return {Lettore(formula).leggi(), {}};
+        return Lettore(formula).leggi();
     } catch (const Errore &e) {
-        return {{}, e.testo};
+        return {{}, {}, e.testo};
     }
 }
 

@@ -20,9 +20,20 @@
 // formula can never reach the SQL text. The conditions select what the grid selects for the same
 // filter: texts compare as the archive's columns do (letter case and accents ignored), a date
 // bound takes the whole day, and an amount never filled in counts as 0.
+//
+// Beside the SQL, the reader notes what the formula narrows that no parameter carries, so the
+// printout can name it.
+struct FiltriFormula {
+    std::optional<qint64> anno;   // year({TabellaMovimenti.data}) = n
+    bool conEntrate = false;      // {TabellaMovimenti.avere} <> 0
+    bool conUscite = false;       // {TabellaMovimenti.dare} <> 0
+    std::optional<bool> nascosti; // {TabellaMovimenti.nascosto} = true or false
+};
+
 struct FormulaLetta {
     CondizioniFiltro condizioni; // " AND ..." clauses
-    QString errore;              // why the formula was refused; empty when it was read
+    FiltriFormula filtri;
+    QString errore; // why the formula was refused; empty when it was read
 };
 FormulaLetta LeggiFormula(const QString &formula);
 

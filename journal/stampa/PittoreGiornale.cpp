@@ -78,7 +78,8 @@ std::vector<ColonnaStampa> colonne(const RecordStampa &r)
     return c;
 }
 
-// "Caption: value" for each filter the print was made under.
+// "Caption: value" for each filter the print was made under: the period and the reference
+// year on one line, the lists, the income or expense ticks and the visibility on the next.
 QStringList valoriFiltro(const ContenutoReport &c)
 {
     const auto &d = c.record.didascalie;
@@ -96,10 +97,20 @@ QStringList valoriFiltro(const ContenutoReport &c)
     const auto voce = [](const QString &nome, const QString &valore) {
         return valore.isEmpty() ? QString() : nome + QStringLiteral(": ") + valore;
     };
-    QStringList periodo{intervallo(d[0], c.parametro("Dadata"), c.parametro("adata")),
-                        intervallo(d[5], c.parametro("DaDataCom"), c.parametro("aDataCom"))};
-    QStringList liste{voce(d[2], c.parametro("Tipo")), voce(d[3], c.parametro("soggetto")),
-                      voce(d[4], c.parametro("Tipologia"))};
+    const FiltriFormula &f = c.filtri;
+    QString visibilita;
+    if (f.nascosti)
+        visibilita = *f.nascosti ? QStringLiteral("Nascosti") : QStringLiteral("Visibili");
+    QStringList periodo{
+        voce(QStringLiteral("Anno di Rif."), f.anno ? QString::number(*f.anno) : QString()),
+        intervallo(d[0], c.parametro("Dadata"), c.parametro("adata")),
+        intervallo(d[5], c.parametro("DaDataCom"), c.parametro("aDataCom"))};
+    QStringList liste{voce(d[2], c.parametro("Tipo")),
+                      voce(d[3], c.parametro("soggetto")),
+                      voce(d[4], c.parametro("Tipologia")),
+                      f.conEntrate ? QStringLiteral("Solo Entrate") : QString(),
+                      f.conUscite ? QStringLiteral("Solo Uscite") : QString(),
+                      voce(QStringLiteral("Movimenti"), visibilita)};
     periodo.removeAll(QString());
     liste.removeAll(QString());
     for (const QStringList &parti : {periodo, liste})

@@ -5,22 +5,26 @@
 
 #include "journal/FormatiGriglia.h"
 #include "journal/Totali.h"
+#include "shared/FileLavoro.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
-
-#include <unordered_map>
+#include <QUuid>
 
 namespace {
 
 // The one template this program prints the journal with.
 const QString ModelloGiornale = QStringLiteral("stampa.rpt");
 
-const QString CampiRiga =
-    QStringLiteral("SELECT Indice, Data, Descrizione, Tipo, Soggetto, TipologiaConto, "
-                   "DataCompetenza, Dare, Avere FROM TabellaMovimenti WHERE Indice IN (");
+// What a printed row shows, and its key.
+const QStringList ColonneRiga{
+    QStringLiteral("Indice"),         QStringLiteral("Data"),     QStringLiteral("Descrizione"),
+    QStringLiteral("Tipo"),           QStringLiteral("Soggetto"), QStringLiteral("TipologiaConto"),
+    QStringLiteral("DataCompetenza"), QStringLiteral("Dare"),     QStringLiteral("Avere")};
 
 const char *const ColonneDidascalie[] = {"Data",           "Descrizione",    "Tipo", "Soggetto",
                                          "TipologiaConto", "DataCompetenza", "Dare", "Avere"};
@@ -92,15 +96,6 @@ RecordStampa recordDi(const db::Recordset &rs)
     return r;
 }
 
-QString segnaposti(qsizetype n)
-{
-    QString s;
-    s.reserve(n * 2);
-    for (qsizetype i = 0; i < n; ++i)
-        s += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-    return s + QLatin1Char(')');
-}
-
 } // namespace
 
 QString ContenutoReport::parametro(const char *nome) const
@@ -128,32 +123,28 @@ ReportGiornale::Apertura ReportGiornale::apri(const RichiestaReport &richiesta)
     if (!ordine)
         return {nullptr, QStringLiteral("L'ordinamento richiesto non è valido: la stampa non è "
                                         "stata eseguita.")};
+    const QString cartella = CartellaLavoroPrivata();
+    if (cartella.isEmpty())
+        return {nullptr, QStringLiteral("Impossibile preparare la stampa: la cartella di lavoro "
+                                        "non è disponibile.")};
 
     std::unique_ptr<ReportGiornale> report(new ReportGiornale);
-    report->m_percorso = richiesta.fileDati[0];
+    report->m_fileCopia = QDir(cartella).filePath(
+        QStringLiteral("stampa-%1.tmp").arg(QUuid::createUuid().toString(QUuid::Id128)));
     ContenutoReport &c = report->m_contenuto;
     for (const QString &p : richiesta.parametri)
         c.parametri.insert(parametroLetto(p).first, parametroLetto(p).second);
+    c.filtri = formula.filtri;
     c.data = QDate::currentDate();
 
-    const QString dove =
-        QStringLiteral(" FROM TabellaMovimenti WHERE Indice > 0") + formula.condizioni.sql;
-    const QVariantList &valori = formula.condizioni.valori;
     EsecutoreDati esegui;
     db::Database archivio;
-    esegui([&] { archivio = db::Database::apri(report->m_percorso); });
-    const bool letto = esegui([&] {
-        report->m_chiavi = archivio.leggiChiavi(
-            QStringLiteral("SELECT Indice") + dove +
-                (ordine->isEmpty() ? QStringLiteral(" ORDER BY Indice") : *ordine),
-            valori);
-    });
-    Totali totali;
-    esegui([&] {
-        db::Recordset rs = archivio.apriRecordset(
-            QStringLiteral("SELECT SUM(Avere) AS Entrate, SUM(Dare) AS Uscite") + dove, valori);
-        totali.entrate = rs.campo(QStringLiteral("Entrate")).toDouble();
-        totali.uscite = rs.campo(QStringLiteral("Uscite")).toDouble();
+    esegui([&] { archivio = db::Database::apri(richiesta.fileDati[0]); });
+    const bool copiato = esegui([&] {
+        report->m_copia = archivio.copiaRighe(
+            report->m_fileCopia, QStringLiteral("TabellaMovimenti"), ColonneRiga,
+            QStringLiteral("WHERE Indice > 0") + formula.condizioni.sql, formula.condizioni.valori,
+            ordine->isEmpty() ? QStringLiteral("ORDER BY Indice") : *ordine);
     });
     esegui([&] {
         db::Recordset rs = archivio.apriRecordset(
@@ -165,19 +156,38 @@ ReportGiornale::Apertura ReportGiornale::apri(const RichiestaReport &richiesta)
         if (archivio.impostato())
             archivio.chiudi();
     });
-    if (!letto)
+    if (!copiato)
         return {
             nullptr,
             QStringLiteral("Impossibile leggere i movimenti da stampare (%1): la stampa non "
                            "è stata eseguita.")
                 .arg(esegui.ultimoSaltato() ? esegui.ultimoSaltato()->descrizione() : QString())};
 
-    report->m_chiavi.shrink_to_fit();
-    report->m_pagine.righe = qint64(report->m_chiavi.size());
-    c.movimenti = report->m_pagine.righe;
+    // The totals of exactly the rows copied.
+    Totali totali;
+    esegui([&] {
+        db::Recordset rs = report->m_copia.apriRecordset(
+            QStringLiteral("SELECT SUM(Avere) AS Entrate, SUM(Dare) AS Uscite, COUNT(*) AS "
+                           "Movimenti FROM TabellaMovimenti"));
+        totali.entrate = rs.campo(QStringLiteral("Entrate")).toDouble();
+        totali.uscite = rs.campo(QStringLiteral("Uscite")).toDouble();
+        totali.movimenti = rs.campo(QStringLiteral("Movimenti")).toLongLong();
+    });
+    report->m_pagine.righe = totali.movimenti;
+    c.movimenti = totali.movimenti;
     c.totaleUscite = TestoTotale(totali.uscite);
     c.totaleEntrate = TestoTotale(totali.entrate);
     return {std::move(report), QString()};
+}
+
+ReportGiornale::~ReportGiornale()
+{
+    EsecutoreDati esegui;
+    esegui([&] {
+        if (m_copia.impostato())
+            m_copia.chiudi();
+    });
+    QFile::remove(m_fileCopia);
 }
 
 int ReportGiornale::numeroPagine() const
@@ -190,61 +200,33 @@ QPageLayout ReportGiornale::impaginazione() const
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
 }
 
-std::vector<RigaReport> ReportGiornale::righeDi(int pagina, db::Database *aperto) const
+std::vector<RigaReport> ReportGiornale::righeDi(int pagina) const
 {
     const auto [inizio, quante] = m_pagine.righeDi(pagina);
-    std::vector<RigaReport> righe(static_cast<size_t>(quante));
+    std::vector<RigaReport> righe;
+    righe.reserve(static_cast<size_t>(quante));
     if (quante == 0)
         return righe;
-    QVariantList valori;
-    std::unordered_map<qint32, size_t> posizione;
-    for (int i = 0; i < quante; ++i) {
-        const qint32 chiave = m_chiavi[size_t(inizio + i)];
-        valori.append(chiave);
-        posizione.emplace(chiave, size_t(i));
-    }
     EsecutoreDati esegui;
-    db::Database proprio;
-    if (!aperto)
-        esegui([&] { proprio = db::Database::apri(m_percorso); });
-    db::Database &archivio = aperto ? *aperto : proprio;
     esegui([&] {
-        db::Recordset rs = archivio.apriRecordset(CampiRiga + segnaposti(valori.size()), valori);
-        // A movement deleted since the print began keeps its place, blank.
-        for (; !rs.eof(); rs.muoviSuccessivo()) {
-            const auto dove = posizione.find(qint32(rs.campo(QStringLiteral("Indice")).toInt()));
-            if (dove == posizione.end())
-                continue;
-            righe[dove->second] = TestiDiRiga(rs);
-        }
-    });
-    esegui([&] {
-        if (proprio.impostato())
-            proprio.chiudi();
+        db::Recordset rs = m_copia.apriRecordset(
+            QStringLiteral("SELECT * FROM TabellaMovimenti WHERE Posizione > ? AND Posizione <= ? "
+                           "ORDER BY Posizione"),
+            {inizio, inizio + quante});
+        for (; !rs.eof(); rs.muoviSuccessivo())
+            righe.push_back(TestiDiRiga(rs));
     });
     return righe;
+}
+
+std::vector<qint32> ReportGiornale::chiavi() const
+{
+    return m_copia.leggiChiavi(
+        QStringLiteral("SELECT Indice FROM TabellaMovimenti ORDER BY Posizione"));
 }
 
 void ReportGiornale::disegnaPagina(QPainter &pittore, int pagina)
 {
     const int n = numeroPagine();
-    DisegnaPaginaGiornale(pittore, m_contenuto,
-                          righeDi(pagina, m_archivio.impostato() ? &m_archivio : nullptr),
-                          {pagina, n, pagina == n - 1});
-}
-
-void ReportGiornale::inizioSequenza()
-{
-    EsecutoreDati esegui;
-    esegui([&] { m_archivio = db::Database::apri(m_percorso); });
-}
-
-void ReportGiornale::fineSequenza()
-{
-    EsecutoreDati esegui;
-    esegui([&] {
-        if (m_archivio.impostato())
-            m_archivio.chiudi();
-    });
-    m_archivio = {};
+    DisegnaPaginaGiornale(pittore, m_contenuto, righeDi(pagina), {pagina, n, pagina == n - 1});
 }

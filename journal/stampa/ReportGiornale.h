@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Impaginazione.h"
+#include "LetturaFormula.h"
 #include "RichiestaReport.h"
 
 #include "journal/FormatiGriglia.h"
@@ -36,6 +37,7 @@ struct RecordStampa {
 struct ContenutoReport {
     RecordStampa record;
     QHash<QString, QString> parametri; // by name, letter case ignored (stored lower case)
+    FiltriFormula filtri;              // what the formula narrows beyond the parameters
     QString totaleUscite, totaleEntrate;
     qint64 movimenti = 0;
     QDate data;
@@ -44,8 +46,10 @@ struct ContenutoReport {
 };
 
 // The journal print of one request, as pages: opening it checks the template, reads the
-// formula and the sort order, and reads the keys of the selected movements and their totals;
-// a page's rows are read only when that page is painted.
+// formula and the sort order, and copies the selected movements aside in one reading of the
+// archive. Every page, the totals and the count come from that copy, so an edit made while the
+// preview is open can never put newer rows under older totals, and a print from the preview
+// prints what it showed. A page's rows are read from the copy only when that page is painted.
 class ReportGiornale final : public SorgentePagine {
 public:
     struct Apertura {
@@ -53,28 +57,26 @@ public:
         QString errore; // why it cannot print; empty when `report` is there
     };
     static Apertura apri(const RichiestaReport &richiesta);
+    ~ReportGiornale() override;
+    ReportGiornale(const ReportGiornale &) = delete;
+    ReportGiornale &operator=(const ReportGiornale &) = delete;
 
     int numeroPagine() const override;
     QPageLayout impaginazione() const override;
     void disegnaPagina(QPainter &pittore, int pagina) override;
 
-    // The rows of a page, read from the archive open in `aperto` or opened for the purpose.
-    std::vector<RigaReport> righeDi(int pagina, db::Database *aperto = nullptr) const;
+    std::vector<RigaReport> righeDi(int pagina) const;
     const ContenutoReport &contenuto() const { return m_contenuto; }
-    const std::vector<qint32> &chiavi() const { return m_chiavi; }
-
-    // The archive stays open while every page is painted in a row (a print, a PDF).
-    void inizioSequenza() override;
-    void fineSequenza() override;
+    // The movements printed, in their order.
+    std::vector<qint32> chiavi() const;
 
 private:
     ReportGiornale() = default;
 
-    QString m_percorso;
-    std::vector<qint32> m_chiavi;
+    QString m_fileCopia;
+    mutable db::Database m_copia;
     Impaginazione::Pagine m_pagine;
     ContenutoReport m_contenuto;
-    db::Database m_archivio;
 };
 
 // "Pagina k di N".

@@ -19,16 +19,18 @@ std::optional<QString> EseguiRichiesta(const RichiestaReport &richiesta, QWidget
     ReportGiornale::Apertura aperto = ReportGiornale::apri(richiesta);
     if (!aperto.report)
         return aperto.errore;
+    // The printer the request names, or the system's default: also the preview's print goes
+    // there.
+    const QString stampante = richiesta.stampante ? richiesta.stampante->nomeDispositivo
+                                                  : QPrinterInfo::defaultPrinterName();
     if (richiesta.destinazione == DestinazioneAnteprima) {
-        auto *anteprima =
-            new AnteprimaStampa(std::move(aperto.report), TitoloStampaGiornale(), proprietario);
+        auto *anteprima = new AnteprimaStampa(std::move(aperto.report), TitoloStampaGiornale(),
+                                              proprietario, stampante);
         anteprima->show();
         anteprima->raise();
         anteprima->activateWindow();
         return std::nullopt;
     }
-    const QString stampante = richiesta.stampante ? richiesta.stampante->nomeDispositivo
-                                                  : QPrinterInfo::defaultPrinterName();
     return StampaSuStampante(*aperto.report, stampante, TitoloStampaGiornale());
 }
 

@@ -483,6 +483,62 @@ std::vector<qint32> Database::leggiChiavi(const QString &sql, const QVariantList
     return chiavi;
 }
 
+Database Database::copiaRighe(const QString &file, const QString &tabella,
+                              const QStringList &colonne, const QString &condizioni,
+                              const QVariantList &valori, const QString &ordine)
+{
+    Connessione &c = connessione();
+    sqlite3 *h = c.handle();
+    const DefinizioneTabella def = c.definizione(tabella);
+    QStringList dichiarate{QStringLiteral("Posizione INTEGER PRIMARY KEY")};
+    QStringList nomi;
+    for (const QString &nome : colonne) {
+        const std::optional<DefinizioneCampo> campo = def.campo(nome);
+        if (!campo)
+            throw ErroreDb::di(NumeroErrore::CampoNonTrovato, nome);
+        // The values as they are: the copy checks nothing and numbers its rows itself.
+        DefinizioneCampo copiato = *campo;
+        copiato.contatore = false;
+        copiato.consentiLunghezzaZero = true;
+        dichiarate.append(dichiarazioneColonna(copiato));
+        nomi.append(identificatore(campo->nome));
+    }
+    const QString nomeTabella = identificatore(def.nome);
+    const QString elenco = nomi.join(QStringLiteral(", "));
+
+    // A try that failed half way leaves a file behind: start from an empty one, which SQLite
+    // reads as an empty database. The archive's connection may not create files itself.
+    QFile::remove(file);
+    if (QFile nuovo(file); !nuovo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, file);
+    eseguiSql(h, QStringLiteral("ATTACH DATABASE ? AS copia"), {file});
+    bool attaccata = true;
+    const auto stacca = [&] {
+        if (attaccata)
+            sqlite3_exec(h, "DETACH DATABASE copia", nullptr, nullptr, nullptr);
+        attaccata = false;
+    };
+    try {
+        // A scratch file: nothing to recover after a crash, so no journal and no waiting for the
+        // disk.
+        valoreSingolo(h, QStringLiteral("PRAGMA copia.journal_mode = OFF"));
+        eseguiSql(h, QStringLiteral("PRAGMA copia.synchronous = OFF"));
+        eseguiSql(h, QStringLiteral("CREATE TABLE copia.%1 (%2)")
+                         .arg(nomeTabella, dichiarate.join(QStringLiteral(", "))));
+        // One statement, so one reading of the archive.
+        eseguiSql(h,
+                  QStringLiteral("INSERT INTO copia.%1 (%2) SELECT %2 FROM main.%1 %3 %4")
+                      .arg(nomeTabella, elenco, condizioni, ordine),
+                  valori);
+    } catch (...) {
+        stacca();
+        QFile::remove(file);
+        throw;
+    }
+    stacca();
+    return Database(nuovaConnessione(file, apriSqlite(file, SQLITE_OPEN_READONLY), {}));
+}
+
 namespace {
 
 void caricaRighe(DatiRecordset &d, sqlite3 *c, const QString &sql, const QVariantList &valori)

@@ -57,6 +57,17 @@ public:
     void leggiRighe(const QString &sql, const QVariantList &valori,
                     const std::function<void(const QVariantList &riga)> &riga);
 
+    // A copy of the rows of `tabella` that `condizioni` ("WHERE ...") selects, in the order of
+    // `ordine` ("ORDER BY ..."), taken in one reading: one consistent state of the archive, for a
+    // reader that comes back to the rows long after (a print preview) without holding the
+    // archive meanwhile. The rows go into a table of the same name in a new SQLite file at
+    // `file` (whatever stood there is replaced), with `colonne` declared as in the archive and a
+    // first column "Posizione" that numbers them from 1 in that order. Answers the copy, open for
+    // reading; the caller removes the file once done with it.
+    Database copiaRighe(const QString &file, const QString &tabella, const QStringList &colonne,
+                        const QString &condizioni, const QVariantList &valori,
+                        const QString &ordine);
+
     // Updatable rows of one table: "WHERE ..." and "ORDER BY ..." parts are optional.
     Recordset apriTabella(const QString &tabella, const QString &condizione = {},
                           const QVariantList &valori = {}, const QString &ordine = {});

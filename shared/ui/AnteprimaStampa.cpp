@@ -1,15 +1,18 @@
 #include "AnteprimaStampa.h"
 
+#include "shared/Messaggi.h"
 #include "shared/ui/Controlli.h"
 
 #include <QHBoxLayout>
 #include <QImage>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -18,12 +21,33 @@ namespace {
 // The screen's usual resolution: a page shows at its real size.
 constexpr double PuntiPerPollice = 96.0;
 
+// Wide enough for a landscape page at its real size, when the screen has the room.
+constexpr QSize DimensioneVoluta(1180, 900);
+
+// The desktop's frame around a window is known only once it is shown: a title bar of about two
+// and a half lines of text and a thin border.
+QMargins cornicePrevista(const QWidget &finestra)
+{
+    const int bordo = 4;
+    const int titolo = finestra.fontMetrics().height() * 5 / 2;
+    return {bordo, titolo, bordo, bordo};
+}
+
 } // namespace
 
+QRect GeometriaNelloSchermo(const QSize &voluta, const QRect &disponibile, const QMargins &cornice)
+{
+    const QRect interno = disponibile.marginsRemoved(cornice);
+    QRect r(QPoint(), voluta.boundedTo(interno.size()));
+    r.moveCenter(interno.center());
+    return r;
+}
+
 AnteprimaStampa::AnteprimaStampa(std::unique_ptr<SorgentePagine> pagine, const QString &titolo,
-                                 QWidget *proprietario)
+                                 QWidget *proprietario, const QString &stampante)
     : QWidget(proprietario, Qt::Window)
     , m_pagine(std::move(pagine))
+    , m_stampante(stampante)
     , m_numeroPagine(m_pagine->numeroPagine())
 {
     setObjectName(QStringLiteral("AnteprimaStampa"));
@@ -45,12 +69,16 @@ AnteprimaStampa::AnteprimaStampa(std::unique_ptr<SorgentePagine> pagine, const Q
                             QStringLiteral("Pagina successiva"));
     m_ultimo = pulsante(*this, QStringLiteral("UltimaPagina"), QStringLiteral(">|"), {},
                         QStringLiteral("Ultima pagina"));
+    auto *stampa =
+        pulsante(*this, QStringLiteral("StampaAnteprima"), QStringLiteral("Stampa"), {},
+                 m_stampante.isEmpty() ? QString() : QStringLiteral("Stampa con ") + m_stampante);
     auto *chiudi = pulsante(*this, QStringLiteral("ChiudiAnteprima"), QStringLiteral("Chiudi"));
     for (QWidget *w : {static_cast<QWidget *>(m_primo), static_cast<QWidget *>(m_precedente),
                        static_cast<QWidget *>(m_numero), static_cast<QWidget *>(m_totale),
                        static_cast<QWidget *>(m_successivo), static_cast<QWidget *>(m_ultimo)})
         barra->addWidget(w);
     barra->addStretch();
+    barra->addWidget(stampa);
     barra->addWidget(chiudi);
 
     m_foglio = new QLabel;
@@ -70,9 +98,11 @@ AnteprimaStampa::AnteprimaStampa(std::unique_ptr<SorgentePagine> pagine, const Q
     connect(m_successivo, &QPushButton::clicked, this, [this] { vaiAPagina(m_pagina + 1); });
     connect(m_ultimo, &QPushButton::clicked, this, [this] { vaiAPagina(m_numeroPagine - 1); });
     connect(m_numero, &QLineEdit::returnPressed, this, &AnteprimaStampa::paginaDigitata);
+    connect(stampa, &QPushButton::clicked, this, &AnteprimaStampa::stampa);
     connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
 
-    resize(1180, 900);
+    setGeometry(GeometriaNelloSchermo(DimensioneVoluta, screen()->availableGeometry(),
+                                      cornicePrevista(*this)));
     vaiAPagina(0);
 }
 
@@ -91,6 +121,24 @@ void AnteprimaStampa::paginaDigitata()
 {
     vaiAPagina(m_numero->text().toInt() - 1);
     m_numero->setText(QString::number(m_pagina + 1));
+}
+
+void AnteprimaStampa::keyPressEvent(QKeyEvent *evento)
+{
+    // Escape reaches the window from whichever of its controls has the focus: none uses it.
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+void AnteprimaStampa::stampa()
+{
+    // A print that cannot run says why; the preview stays as it was.
+    if (const std::optional<QString> errore =
+            StampaSuStampante(*m_pagine, m_stampante, windowTitle()))
+        MsgBox(*errore, Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
 }
 
 void AnteprimaStampa::mostraPagina()

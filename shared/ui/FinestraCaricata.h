@@ -32,6 +32,18 @@ public:
     }
     // Unloads the loaded window at once.
     static void scarica() { delete puntatore().data(); }
+    // Closes the loaded window as its close button does, so its own unload runs (and may ask
+    // the user first), and forgets it at once. False when it stayed open.
+    static bool chiudi()
+    {
+        Finestra *finestra = attuale();
+        if (!finestra)
+            return true;
+        if (!finestra->close())
+            return false;
+        dimentica(finestra);
+        return true;
+    }
     // Hides `finestra` and unloads it once the current event is over.
     static void scaricaDopo(Finestra *finestra)
     {

@@ -205,6 +205,18 @@ TEST_F(ArchivioStorico, AnArchiveThatCannotBeOpenedCompletesNothing)
 
 // The prefix search --------------------------------------------------------------------------
 
+// Searches the archive for `digitato`, closes it, and checks that `attesa` was found (nullptr:
+// nothing).
+void cercaEChiudi(db::Database &archivio, const char *digitato, const char *attesa)
+{
+    const auto trovata = PrimaDescrizioneCheIniziaCon(archivio, QString::fromUtf8(digitato));
+    archivio.chiudi();
+    if (attesa)
+        EXPECT_EQ(trovata.value_or(QStringLiteral("<none>")), QString::fromUtf8(attesa));
+    else
+        EXPECT_FALSE(trovata.has_value()) << qPrintable(*trovata);
+}
+
 struct CasoPrefisso {
     const char *nome;
     const char *digitato;
@@ -223,12 +235,7 @@ TEST_P(RicercaPerPrefisso, FindsTheFirstDescriptionBeginningWithTheTypedText)
 {
     const CasoPrefisso &c = GetParam();
     db::Database archivio = db::Database::apri(s_percorso);
-    const auto trovata = PrimaDescrizioneCheIniziaCon(archivio, QString::fromUtf8(c.digitato));
-    archivio.chiudi();
-    if (c.trovata)
-        EXPECT_EQ(trovata.value_or(QStringLiteral("<none>")), QString::fromUtf8(c.trovata));
-    else
-        EXPECT_FALSE(trovata.has_value()) << qPrintable(*trovata);
+    cercaEChiudi(archivio, c.digitato, c.trovata);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -258,19 +265,88 @@ TEST(CompletaTesto, KeepsTheTypedCaseAndSelectsTheStoredRest)
     EXPECT_EQ(esatto.inizioSelezione, 4);
 }
 
-TEST_F(ArchivioStorico, TheSearchReadsTheDescriptionIndex)
+// Accent siblings --------------------------------------------------------------------------
+
+struct CasoAccenti {
+    const char *nome;
+    std::vector<const char *> memorizzate;
+    const char *digitato;
+    const char *trovata; // nullptr: none
+};
+
+void PrintTo(const CasoAccenti &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class RicercaTraAccenti : public ::testing::TestWithParam<CasoAccenti> {};
+
+// The archive orders "Caffè e cornetti" before "Caffe macchiato" (letters first), yet only the
+// second begins with "Caffe": the search looks past the siblings whose accents differ.
+TEST_P(RicercaTraAccenti, FindsTheFirstThatBeginsWithTheTypedTextAccentsKept)
+{
+    const CasoAccenti &c = GetParam();
+    CartellaTemporanea dir;
+    const QString percorso = dir.percorso(QStringLiteral("Accenti.mdb"));
+    creaArchivioCompleto(percorso);
+    db::Database archivio = db::Database::apri(percorso);
+    for (const char *d : c.memorizzate)
+        archivio.esegui(QStringLiteral("INSERT INTO TabellaMovimenti (Data, Descrizione) "
+                                       "VALUES ('2024-01-01', ?)"),
+                        {QString::fromUtf8(d)});
+    ASSERT_TRUE(AssicuraIndiciMotore(archivio));
+    cercaEChiudi(archivio, c.digitato, c.trovata);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accenti, RicercaTraAccenti,
+    ::testing::Values(
+        CasoAccenti{"AccentedSiblingFirst",
+                    {"Caffè e cornetti", "Caffe macchiato"},
+                    "Caffe",
+                    "Caffe macchiato"},
+        CasoAccenti{
+            "AccentTyped", {"Caffè e cornetti", "Caffe macchiato"}, "caffè", "Caffè e cornetti"},
+        CasoAccenti{"PlainSiblingFirst", {"Caffe amaro", "Caffè latte"}, "CAFFÈ", "Caffè latte"},
+        CasoAccenti{"AccentedSiblingFirstTheOtherWay",
+                    {"Caffè amaro", "Caffe latte"},
+                    "caffe",
+                    "Caffe latte"},
+        CasoAccenti{"LettersMatchButAnAccentDiffers",
+                    {"Caffè e cornetti", "Caffe macchiato"},
+                    "Caffè m",
+                    nullptr},
+        CasoAccenti{"ManySiblingsBeforeIt",
+                    {"Caffè", "CAFFÈ", "Caffè lungo", "Caffé corretto", "Cafféina", "Cafferata"},
+                    "caffe",
+                    "Cafferata"},
+        CasoAccenti{"EqualButForTheAccent", {"Caffè", "Caffe"}, "Caffe", "Caffe"},
+        CasoAccenti{"EqualButForTheAccentTheOtherWay", {"Caffe", "Caffè"}, "CAFFÈ", "Caffè"},
+        CasoAccenti{"AccentedCapitalStart", {"Ecco fatto", "Èccolo"}, "è", "Èccolo"},
+        CasoAccenti{"PlainCapitalStart", {"Èccolo", "Ecco fatto"}, "e", "Ecco fatto"},
+        CasoAccenti{"OnlySiblings", {"Perché sì", "Perché no"}, "Perche", nullptr},
+        CasoAccenti{"NothingAfterTheRun", {"Caffè", "Caffh"}, "Caffe", nullptr},
+        CasoAccenti{"QuotesAmongSiblings",
+                    {"L'età dell'oro", "L'eta media", "L'etàccia"},
+                    "l'eta",
+                    "L'eta media"}),
+    [](const auto &p) { return std::string(p.param.nome); });
+
+TEST_F(ArchivioStorico, TheSearchReadsOneRunOfTheDescriptionIndex)
 {
     db::Database archivio = db::Database::apri(s_percorso);
-    db::Recordset piano = archivio.apriRecordset(
-        QStringLiteral("EXPLAIN QUERY PLAN SELECT Descrizione FROM TabellaMovimenti WHERE "
-                       "Descrizione >= ? ORDER BY Descrizione LIMIT 1"),
-        {QStringLiteral("aff")});
+    const RicercaDescrizione ricerca = RicercaPrimaDescrizione(QStringLiteral("aff"));
+    db::Recordset piano =
+        archivio.apriRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + ricerca.sql, ricerca.valori);
     QStringList passi;
     for (; !piano.eof(); piano.muoviSuccessivo())
         passi.append(piano.campo(QStringLiteral("detail")).toString());
     archivio.chiudi();
     const QString testo = passi.join(QLatin1Char('\n'));
     EXPECT_TRUE(testo.contains(QStringLiteral("auto|TabellaMovimenti|Descrizione")))
+        << qPrintable(testo);
+    // Bounded on both sides: a prefix nothing begins with stops at the end of its run.
+    EXPECT_TRUE(testo.contains(QStringLiteral("Descrizione>? AND Descrizione<?")))
         << qPrintable(testo);
     EXPECT_FALSE(testo.contains(QStringLiteral("TEMP B-TREE"))) << qPrintable(testo);
 }

@@ -4,6 +4,7 @@
 #include "journal/stampa/ReportGiornale.h"
 #include "journal/stampa/RichiestaReport.h"
 #include "journal/stampa/StampaGen.h"
+#include "shared/FileLavoro.h"
 #include "shared/StampaPagine.h"
 #include "shared/db/Database.h"
 #include "support/ApplicazioneDiProva.h"
@@ -310,7 +311,7 @@ TEST_F(ReportSuArchivio, RowsInTheGridsFormats)
 {
     const ReportGiornale::Apertura a =
         ReportGiornale::apri(richiesta(con([](auto &s) { s.soggetto = QStringLiteral("Verdi"); })));
-    ASSERT_TRUE(a.report);
+    ASSERT_TRUE(a.report) << a.errore.toStdString();
     const std::vector<RigaReport> righe = a.report->righeDi(0);
     ASSERT_EQ(righe.size(), 2u);
     // Newest first: 9 (Null expense), then 13 (an expense that shows as zero).
@@ -321,6 +322,122 @@ TEST_F(ReportSuArchivio, RowsInTheGridsFormats)
     EXPECT_EQ(righe[1].dare, "");
     EXPECT_EQ(a.report->contenuto().totaleEntrate, "€ 99,99");
     EXPECT_EQ(a.report->contenuto().parametro("TotDifferenza"), "(USCITE - ENTRATE: € 1,00)");
+}
+
+// An edit made while the report is open --------------------------------------------------------
+
+struct CasoModifica {
+    const char *nome;
+    const char *sql;
+};
+
+void PrintTo(const CasoModifica &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class ModificaDuranteLaStampa : public ::testing::TestWithParam<CasoModifica> {
+protected:
+    void SetUp() override
+    {
+        assicuraApplicazione();
+        m_percorso = m_dir.percorso(QStringLiteral("Prova.mdb"));
+        creaArchivioDiProva(m_percorso);
+        // More rows than one page holds, so the later pages are read after the edit.
+        aggiungiMovimentiInSerie(m_percorso, 2 * Impaginazione::RigheAltrePagine);
+    }
+    RichiestaReport richiesta() const
+    {
+        return CostruisciRichiesta(m_percorso, StatoFiltro{},
+                                   {QStringLiteral("0"), QStringLiteral("0"),
+                                    QStringLiteral("USCITE - ENTRATE: "), QStringLiteral("€ 0,00")},
+                                   true, std::nullopt);
+    }
+    static std::vector<RigaReport> tutteLeRighe(const ReportGiornale &r)
+    {
+        std::vector<RigaReport> righe;
+        for (int k = 0; k < r.numeroPagine(); ++k)
+            for (RigaReport &riga : r.righeDi(k))
+                righe.push_back(std::move(riga));
+        return righe;
+    }
+    void modifica(const char *sql) const
+    {
+        db::Database a = db::Database::apri(m_percorso);
+        a.esegui(QString::fromUtf8(sql));
+        a.chiudi();
+    }
+
+    CartellaTemporanea m_dir;
+    QString m_percorso;
+};
+
+// Rows, totals and count all come from the moment the report was opened, as a report read whole
+// before the edit shows them.
+TEST_P(ModificaDuranteLaStampa, ChangesNothingTheOpenReportShows)
+{
+    std::vector<RigaReport> prima;
+    ContenutoReport contenutoPrima;
+    {
+        const ReportGiornale::Apertura a = ReportGiornale::apri(richiesta());
+        ASSERT_TRUE(a.report) << a.errore.toStdString();
+        prima = tutteLeRighe(*a.report);
+        contenutoPrima = a.report->contenuto();
+    }
+    const ReportGiornale::Apertura a = ReportGiornale::apri(richiesta());
+    ASSERT_TRUE(a.report) << a.errore.toStdString();
+    modifica(GetParam().sql);
+
+    const std::vector<RigaReport> righe = tutteLeRighe(*a.report);
+    ASSERT_EQ(righe.size(), prima.size());
+    for (size_t i = 0; i < righe.size(); ++i) {
+        EXPECT_EQ(righe[i].descrizione, prima[i].descrizione) << i;
+        EXPECT_EQ(righe[i].tipo, prima[i].tipo) << i;
+        EXPECT_EQ(righe[i].dare, prima[i].dare) << i;
+        EXPECT_EQ(righe[i].avere, prima[i].avere) << i;
+    }
+    const ContenutoReport &c = a.report->contenuto();
+    EXPECT_EQ(c.movimenti, qint64(righe.size()));
+    EXPECT_EQ(c.totaleUscite.toStdString(), contenutoPrima.totaleUscite.toStdString());
+    EXPECT_EQ(c.totaleEntrate.toStdString(), contenutoPrima.totaleEntrate.toStdString());
+
+    // The edit took effect: a report opened now shows it.
+    const ReportGiornale::Apertura dopo = ReportGiornale::apri(richiesta());
+    ASSERT_TRUE(dopo.report);
+    const std::vector<RigaReport> nuove = tutteLeRighe(*dopo.report);
+    EXPECT_TRUE(nuove.size() != righe.size() ||
+                !std::equal(nuove.begin(), nuove.end(), righe.begin(),
+                            [](const RigaReport &x, const RigaReport &y) {
+                                return x.descrizione == y.descrizione && x.dare == y.dare;
+                            }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modifiche, ModificaDuranteLaStampa,
+    ::testing::Values(
+        CasoModifica{"AmountChanged", "UPDATE TabellaMovimenti SET Dare = 999 WHERE Indice = 2"},
+        CasoModifica{"MovementAdded",
+                     "INSERT INTO TabellaMovimenti (Data, Descrizione, Tipo, Dare, Avere) VALUES "
+                     "('2024-01-06', 'Aggiunto', 'CASSA', 7, 0)"},
+        CasoModifica{"MovementDeleted", "DELETE FROM TabellaMovimenti WHERE Indice = 2"},
+        CasoModifica{"MovementHidden",
+                     "UPDATE TabellaMovimenti SET Nascosto = -1 WHERE Indice = 4"},
+        CasoModifica{"EveryAmountChanged", "UPDATE TabellaMovimenti SET Dare = Dare + 1"}),
+    [](const auto &p) { return std::string(p.param.nome); });
+
+TEST_F(ReportSuArchivio, ItsCopyGoesWithIt)
+{
+    const auto copie = [] {
+        return QDir(CartellaLavoroPrivata())
+            .entryList({QStringLiteral("stampa-*")}, QDir::Files | QDir::Hidden);
+    };
+    const QStringList prima = copie();
+    {
+        const ReportGiornale::Apertura a = ReportGiornale::apri(richiesta(StatoFiltro{}));
+        ASSERT_TRUE(a.report);
+        EXPECT_EQ(copie().size(), prima.size() + 1);
+    }
+    EXPECT_EQ(copie(), prima);
 }
 
 struct CasoNonEseguibile {
@@ -436,6 +553,71 @@ TEST_F(StampaPdfLetta, RowsCaptionsTotalsAndFilterValues)
     // The competence caption is empty: no competence column.
     EXPECT_FALSE(testo.contains(QStringLiteral("Competenza")));
 }
+
+// What the heading names of the filters no parameter carries: only those that narrow the print.
+struct CasoFiltriNominati {
+    const char *nome;
+    StatoFiltro stato;
+    std::vector<const char *> nominati;
+};
+
+void PrintTo(const CasoFiltriNominati &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class FiltriNominati : public StampaPdfLetta,
+                       public ::testing::WithParamInterface<CasoFiltriNominati> {};
+
+TEST_P(FiltriNominati, TheHeadingNamesWhatNarrowsThePrint)
+{
+    scriviRecord(m_percorso, false, 0);
+    const QString testo = pdfDi(richiesta(GetParam().stato, QStringLiteral("0")));
+    ASSERT_FALSE(testo.isEmpty()) << "pdftotext could not read the PDF";
+    const char *tutti[] = {"Anno di Rif.:", "Solo Entrate", "Solo Uscite", "Movimenti: Visibili",
+                           "Movimenti: Nascosti"};
+    for (const char *t : tutti) {
+        const auto &n = GetParam().nominati;
+        const bool atteso = std::any_of(n.begin(), n.end(), [&](const char *x) {
+            return QString::fromUtf8(x).startsWith(QString::fromUtf8(t));
+        });
+        EXPECT_EQ(testo.contains(QString::fromUtf8(t)), atteso) << t << "\n" << testo.toStdString();
+    }
+    for (const char *t : GetParam().nominati)
+        EXPECT_TRUE(testo.contains(QString::fromUtf8(t))) << t << "\n" << testo.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intestazione, FiltriNominati,
+    ::testing::Values(CasoFiltriNominati{"Nothing", con([](auto &) {}), {}},
+                      CasoFiltriNominati{"Year",
+                                         con([](auto &s) { s.annoRif = QStringLiteral("2024"); }),
+                                         {"Anno di Rif.: 2024"}},
+                      CasoFiltriNominati{"IncomeOnly",
+                                         con([](auto &s) { s.soloEntrate = true; }),
+                                         {"Solo Entrate"}},
+                      CasoFiltriNominati{"ExpenseOnly",
+                                         con([](auto &s) { s.soloUscite = true; }),
+                                         {"Solo Uscite"}},
+                      CasoFiltriNominati{"BothTicks",
+                                         con([](auto &s) { s.soloEntrate = s.soloUscite = true; }),
+                                         {"Solo Entrate", "Solo Uscite"}},
+                      CasoFiltriNominati{"VisibleOnly",
+                                         con([](auto &s) { s.visibilita = Visibilita::Visibili; }),
+                                         {"Movimenti: Visibili"}},
+                      CasoFiltriNominati{"HiddenOnly",
+                                         con([](auto &s) { s.visibilita = Visibilita::Nascosti; }),
+                                         {"Movimenti: Nascosti"}},
+                      CasoFiltriNominati{"AllTogether",
+                                         con([](auto &s) {
+                                             s.annoRif = QStringLiteral("2024");
+                                             s.soloUscite = true;
+                                             s.visibilita = Visibilita::Visibili;
+                                             s.tipo = QStringLiteral("BANCA");
+                                         }),
+                                         {"Anno di Rif.: 2024", "Solo Uscite",
+                                          "Movimenti: Visibili", "Conto: BANCA"}}),
+    [](const auto &p) { return std::string(p.param.nome); });
 
 TEST_F(StampaPdfLetta, HeaderOnlyWhenTheParameterAsksForIt)
 {

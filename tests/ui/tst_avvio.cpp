@@ -145,6 +145,54 @@ private slots:
         QCOMPARE(LeggiPrimoElementoTxt(), cartella + QStringLiteral("/a.mdb"));
     }
 
+    // The yellow error line stays clear of the buttons beside it and goes on over more lines,
+    // also inside a path too long for one.
+    void theErrorLineWrapsClearOfTheButtons_data()
+    {
+        QTest::addColumn<QString>("cartella");
+        QTest::addColumn<bool>("nonArchivio");
+        QTest::addColumn<bool>("suPiuRighe");
+        QTest::newRow("missing folder") << "non/esiste" << false << false;
+        QTest::newRow("no archive, long path")
+            << "Archivi_della_contabilita_di_esercizio_duemilaventiquattro/"
+               "sottocartella_con_un_nome_molto_lungo_e_senza_spazi"
+            << true << true;
+        QTest::newRow("no archive, long path with blanks")
+            << "Archivi della contabilita/di esercizio del duemilaventiquattro/e altro ancora"
+            << true << true;
+    }
+    void theErrorLineWrapsClearOfTheButtons()
+    {
+        QFETCH(QString, cartella);
+        QFETCH(bool, nonArchivio);
+        QFETCH(bool, suPiuRighe);
+        const QString percorso = casa(cartella);
+        if (nonArchivio) {
+            QDir().mkpath(percorso);
+            scriviFile(percorso + QStringLiteral("/c.mdb"), "non un archivio");
+        }
+        m_case->ricorda(percorso, QStringLiteral("c.mdb"));
+        avvia();
+        QLabel *riga = messaggio();
+        QVERIFY(riga->isVisible());
+        QVERIFY(!riga->text().isEmpty());
+        QCOMPARE(riga->accessibleName(), riga->text());
+        if (nonArchivio)
+            QVERIFY(riga->text().contains(percorso));
+
+        const QWidget *picture = controllo<QWidget>(QStringLiteral("Picture1"));
+        QVERIFY(picture->rect().contains(riga->geometry()));
+        for (const char *nome :
+             {"AggiornamentoOnLine", "MostraInfo", "OK", "annulla", "Impostazioni"}) {
+            const QWidget *p = controllo<QWidget>(QString::fromLatin1(nome));
+            QVERIFY2(!riga->geometry().intersects(p->geometry()), nome);
+        }
+        // Every line of the text has its room.
+        QVERIFY(riga->height() >= riga->heightForWidth(riga->width()));
+        const int righe = riga->height() / riga->fontMetrics().lineSpacing();
+        QCOMPARE(righe > 1, suPiuRighe);
+    }
+
     void missingRememberedFileChoosesTheFirst()
     {
         const QString cartella = cartellaConArchivi();

@@ -182,6 +182,28 @@ private slots:
         QCOMPARE(pulsante->text(), QStringLiteral("Grafico"));
     }
 
+    // Every box of the totals line stays in sight, whole, while the chart is shown.
+    void laCorniceLasciaScopertaLaRigaDeiTotali()
+    {
+        apriGrafico();
+        QWidget &finestra = giornale();
+        QWidget *cornice = controllo(QStringLiteral("FrameGrafico"));
+        const QRect occupato(cornice->mapTo(&finestra, QPoint()), cornice->size());
+        const QWidget *totali = controllo(QStringLiteral("AreaTotali"));
+        const QList<QWidget *> caselle = totali->findChildren<QWidget *>();
+        QVERIFY(caselle.size() >= 9);
+        for (const QWidget *c : caselle) {
+            if (!c->isVisible())
+                continue;
+            const QRect r(c->mapTo(&finestra, QPoint()), c->size());
+            QVERIFY2(!occupato.intersects(r), qPrintable(c->objectName()));
+            QWidget *sopra = finestra.childAt(r.topLeft() + QPoint(1, 1));
+            QVERIFY2(sopra == c || c->isAncestorOf(sopra), qPrintable(c->objectName()));
+        }
+        // The chart itself stays inside its frame.
+        QVERIFY(cornice->rect().contains(controllo(QStringLiteral("Grafico"))->geometry()));
+    }
+
     void gliAnniPartonoDaQuestoAnnoELaLegendaDaiNomiDeiCampi()
     {
         ScriviVariabile(Chiavi::NomeDeiCampi_Dare, QStringLiteral("SPESE"));

@@ -9,6 +9,7 @@
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
+#include "shared/RitornoAvvio.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/Controlli.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -111,6 +113,19 @@ private:
         auto *g = in<QTableWidget>(e, QStringLiteral("RigheArt"));
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                           g->visualItemRect(g->item(riga, 0)).center());
+    }
+    // The journal on the test's archive, loaded as the launcher loads it.
+    static F_Contabrio &apriGiornale()
+    {
+        AccessoConsentito = true;
+        SegnaAccessoVerificato();
+        db::Database::apri(PercorsoArchivio)
+            .esegui(QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"),
+                    {VersioneProgramma});
+        F_Contabrio &g = *F_Contabrio::mostra();
+        if (!QTest::qWaitForWindowActive(&g))
+            qFatal("the journal never became active");
+        return g;
     }
     static QStringList memorizzate(const QString &genere)
     {
@@ -313,16 +328,48 @@ private slots:
         QVERIFY(!e.ListaModificata);
     }
 
+    // Both windows read and write the journal's archive: "Disconnetti" closes them as their close
+    // buttons do, before another archive can be chosen.
+    void disconnettiClosesBothAsTheirCloseButtonsDo_data()
+    {
+        QTest::addColumn<bool>("registra");
+        QTest::newRow("save the list") << true;
+        QTest::newRow("drop the list") << false;
+    }
+    void disconnettiClosesBothAsTheirCloseButtonsDo()
+    {
+        QFETCH(bool, registra);
+        int avvii = 0;
+        impostaRitornoAvvio([&] { ++avvii; });
+        const auto ritorno = qScopeGuard([] { impostaRitornoAvvio({}); });
+        F_Contabrio &g = apriGiornale();
+        QTest::mouseClick(in<QPushButton>(g, QStringLiteral("PParametri")), Qt::LeftButton);
+        F_Parametri *f = F_Parametri::aperta();
+        QVERIFY(f);
+        digita(*f, QStringLiteral("Soggetto"), QStringLiteral("Cliente"));
+        GestioneListeVoci &e = apriEditor(*f, QStringLiteral("ApriTabellaSoggetto"));
+        const QStringList prima = memorizzate(QStringLiteral("SOGGETTO"));
+        inserisci(e, QStringLiteral("ROSSI SPA"));
+        m_messaggi->rispondi(registra ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
+
+        QTest::mouseClick(in<QPushButton>(g, QStringLiteral("Disconnetti")), Qt::LeftButton);
+        eliminaScaricati();
+        QVERIFY(!GestioneListeVoci::aperta());
+        QVERIFY(!F_Parametri::aperta());
+        QCOMPARE(avvii, 1);
+        QVERIFY(!F_Contabrio::caricata());
+        QVERIFY(m_messaggi->mostrati.contains(
+            QStringLiteral("REGISTRARE LE MODIFICHE PRIMA DI USCIRE?")));
+        QCOMPARE(memorizzate(QStringLiteral("SOGGETTO")),
+                 registra ? prima + QStringList{QStringLiteral("ROSSI SPA")} : prima);
+        QCOMPARE(LeggiVariabile(QStringLiteral("NomeDeiCampi_Soggetto")),
+                 QStringLiteral("Cliente"));
+    }
+
     void theJournalShowsNewCaptionsAndListsOnceBothClose()
     {
-        AccessoConsentito = true;
-        SegnaAccessoVerificato();
-        db::Database::apri(PercorsoArchivio)
-            .esegui(QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"),
-                    {VersioneProgramma});
         ScriviVariabile(QStringLiteral("NomeDeiCampi_Combo_Soggetto"), QStringLiteral("TABELLA"));
-        F_Contabrio &g = *F_Contabrio::mostra();
-        QVERIFY(QTest::qWaitForWindowActive(&g));
+        F_Contabrio &g = apriGiornale();
         auto *pParametri = in<QPushButton>(g, QStringLiteral("PParametri"));
         QVERIFY(pParametri->isEnabled());
         QTest::mouseClick(pParametri, Qt::LeftButton);

@@ -102,6 +102,19 @@ private:
         QWidget *o = controllo(nome);
         QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2));
     }
+    // Key by key, as a keyboard types it; an accented letter comes from a key of its own.
+    void digitaTesto(const QString &testo)
+    {
+        for (const QChar c : testo) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(descrizione(), char(c.unicode()));
+                continue;
+            }
+            const auto tasto = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, descrizione(), tasto, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, descrizione(), tasto, QString(c), Qt::NoModifier);
+        }
+    }
     void attivaSelezioneMultipla()
     {
         clic(QStringLiteral("SelezioneMultipla"));
@@ -122,36 +135,43 @@ private slots:
 
     void ilTestoDigitatoSiCompletaDalloStorico_data()
     {
-        QTest::addColumn<QString>("memorizzata");
+        QTest::addColumn<QStringList>("memorizzate");
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("atteso");
         QTest::addColumn<QString>("selezionato");
-        QTest::newRow("aff") << QString() << "aff"
+        QTest::newRow("aff") << QStringList() << "aff"
                              << "affitto locale"
                              << "itto locale";
-        QTest::newRow("asterisk, only axb stored") << QString() << "a*"
+        QTest::newRow("asterisk, only axb stored") << QStringList() << "a*"
                                                    << "a*" << QString();
-        QTest::newRow("asterisk, a*b stored") << "a*b"
-                                              << "a*"
+        QTest::newRow("asterisk, a*b stored") << QStringList{"a*b"} << "a*"
                                               << "a*b"
                                               << "b";
-        QTest::newRow("quote") << "l'amico"
-                               << "l'"
+        QTest::newRow("quote") << QStringList{"l'amico"} << "l'"
                                << "l'amico"
                                << "amico";
-        QTest::newRow("whole description") << QString() << "CENA"
+        QTest::newRow("whole description") << QStringList() << "CENA"
                                            << "CENA" << QString();
+        // The accented one sorts first; only the plain one begins with what was typed.
+        QTest::newRow("accent sibling")
+            << QStringList{"Caffè e cornetti", "Caffe macchiato"} << "Caffe"
+            << "Caffe macchiato"
+            << " macchiato";
+        QTest::newRow("accent typed")
+            << QStringList{"Caffè e cornetti", "Caffe macchiato"} << "caffè"
+            << "caffè e cornetti"
+            << " e cornetti";
     }
     void ilTestoDigitatoSiCompletaDalloStorico()
     {
-        QFETCH(QString, memorizzata);
+        QFETCH(QStringList, memorizzate);
         QFETCH(QString, digitato);
         QFETCH(QString, atteso);
         QFETCH(QString, selezionato);
-        if (!memorizzata.isEmpty())
-            aggiungiDescrizione(m_percorso, memorizzata);
+        for (const QString &d : memorizzate)
+            aggiungiDescrizione(m_percorso, d);
         QTest::mouseClick(descrizione(), Qt::LeftButton);
-        QTest::keyClicks(descrizione(), digitato);
+        digitaTesto(digitato);
         QCOMPARE(descrizione()->text(), atteso);
         QCOMPARE(descrizione()->selectedText(), selezionato);
         QCOMPARE(descrizione()->cursorPosition(), int(atteso.size()));

@@ -9,14 +9,22 @@
 #include "support/Controlli.h"
 #include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
+#include "support/TestoPdf.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QtTest>
 
 #include <vector>
@@ -51,6 +59,21 @@ QStringList didascalieMemorizzate(const QString &percorso)
         d.append(rs.campo(c).toString());
     a.chiudi();
     return d;
+}
+
+void scriviMovimento(const QString &sql, const QVariantList &valori)
+{
+    db::Database a = db::Database::apri(PercorsoArchivio);
+    a.esegui(sql, valori);
+    a.chiudi();
+}
+
+AnteprimaStampa *anteprimaAperta()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *a = qobject_cast<AnteprimaStampa *>(w); a && a->isVisible())
+            return a;
+    return nullptr;
 }
 
 } // namespace
@@ -241,6 +264,113 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(anteprima->paginaCorrente(), pagine - 2);
         QCOMPARE(anteprima->pagineDisegnate(), 3);
+    }
+
+    // The preview: its print button, Escape, its size -----------------------------------------
+
+    void thePreviewPrintsWhatItShowsOnTheConfiguredPrinter()
+    {
+        if (!QPrinterInfo::availablePrinterNames().contains(QStringLiteral("PDF")))
+            QSKIP("no CUPS queue named PDF");
+        const QString cartella = CartellaCupsPdf();
+        QVERIFY(!cartella.isEmpty());
+        carica(QStringLiteral("PDF"), {QStringLiteral("PDF")});
+        const QString segno = QStringLiteral("Segno%1").arg(QDateTime::currentMSecsSinceEpoch());
+        scriviMovimento(QStringLiteral("INSERT INTO TabellaMovimenti (Data, Descrizione, Tipo, "
+                                       "Dare) VALUES (date('now'), ?, 'CASSA', 12.5)"),
+                        {segno});
+        controllo<QComboBox>(QStringLiteral("AnnoRif"))->setEditText(QString());
+        clic(QStringLiteral("Command1"));
+        AnteprimaStampa *anteprima = anteprimaAperta();
+        QVERIFY(anteprima);
+        auto *stampa = trovaControllo<QPushButton>(*anteprima, QStringLiteral("StampaAnteprima"));
+        QCOMPARE(stampa->text(), QStringLiteral("Stampa"));
+        QCOMPARE(stampa->toolTip(), QStringLiteral("Stampa con PDF"));
+
+        // Changed meanwhile: the print still shows what the preview was opened on.
+        scriviMovimento(QStringLiteral("DELETE FROM TabellaMovimenti WHERE Descrizione = ?"),
+                        {segno});
+        const QDateTime inizio = QDateTime::currentDateTime().addSecs(-1);
+        QTest::mouseClick(stampa, Qt::LeftButton);
+        QVERIFY(m_messaggi->mostrati.isEmpty());
+
+        QString testo;
+        QElapsedTimer attesa;
+        attesa.start();
+        while (!testo.contains(segno) && attesa.elapsed() < 90000) {
+            QTest::qWait(300);
+            for (const QFileInfo &f :
+                 QDir(cartella).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+                if (f.lastModified() < inizio)
+                    continue;
+                const QString letto = TestoPdf(f.filePath());
+                if (letto.contains(segno)) {
+                    testo = letto;
+                    QFile::remove(f.filePath());
+                }
+            }
+        }
+        QVERIFY2(testo.contains(segno), "cups-pdf wrote no page with the movement shown");
+        QVERIFY(testo.contains(QStringLiteral("12,50")));
+        QVERIFY(testo.contains(QStringLiteral("Pagina 1 di ")));
+        QVERIFY(anteprima->isVisible());
+    }
+
+    void escapeClosesThePreview()
+    {
+        carica(QString(), {});
+        clic(QStringLiteral("Command1"));
+        QPointer<AnteprimaStampa> anteprima = anteprimaAperta();
+        QVERIFY(anteprima);
+        auto *numero = trovaControllo<QLineEdit>(*anteprima, QStringLiteral("NumeroPagina"));
+        numero->setFocus();
+        QTest::keyClick(numero, Qt::Key_Escape);
+        QTRY_VERIFY(anteprima.isNull());
+    }
+
+    // The test screen is smaller than the page at its real size, as a laptop's is.
+    void thePreviewFitsTheScreen()
+    {
+        carica(QString(), {});
+        clic(QStringLiteral("Command1"));
+        AnteprimaStampa *anteprima = anteprimaAperta();
+        QVERIFY(anteprima);
+        const QRect libero = anteprima->screen()->availableGeometry();
+        QVERIFY(libero.width() < 1180 || libero.height() < 900);
+        QVERIFY2(libero.contains(anteprima->frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(anteprima->width())
+                                .arg(anteprima->height())
+                                .arg(libero.width())
+                                .arg(libero.height())));
+        // Its controls are all there: none is pushed past the edge.
+        for (const char *nome : {"StampaAnteprima", "ChiudiAnteprima", "UltimaPagina"}) {
+            QWidget *w = trovaControllo(*anteprima, QString::fromLatin1(nome));
+            QVERIFY2(anteprima->rect().contains(QRect(w->mapTo(anteprima, QPoint()), w->size())),
+                     nome);
+        }
+    }
+
+    void aWindowTakesTheRoomTheScreenHas_data()
+    {
+        QTest::addColumn<QRect>("libero");
+        QTest::addColumn<QRect>("attesa");
+        // With a frame of 4, 36, 4, 4 pixels around the window.
+        QTest::newRow("wide screen") << QRect(0, 0, 1920, 1040) << QRect(370, 86, 1180, 900);
+        QTest::newRow("1366x768, panel at the bottom")
+            << QRect(0, 0, 1366, 738) << QRect(93, 36, 1180, 698);
+        QTest::newRow("panel at the top") << QRect(0, 32, 1366, 736) << QRect(93, 68, 1180, 696);
+        QTest::newRow("narrow") << QRect(0, 0, 1024, 600) << QRect(4, 36, 1016, 560);
+        QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QRect(1970, 78, 1180, 900);
+    }
+    void aWindowTakesTheRoomTheScreenHas()
+    {
+        QFETCH(QRect, libero);
+        QFETCH(QRect, attesa);
+        const QMargins cornice(4, 36, 4, 4);
+        const QRect r = GeometriaNelloSchermo(QSize(1180, 900), libero, cornice);
+        QCOMPARE(r, attesa);
+        QVERIFY(libero.contains(r.marginsAdded(cornice)));
     }
 
     void aPrintThatCannotRunEndsWithAMessageAndAUsableWindow()
