@@ -76,6 +76,12 @@ Intestazione verificaArchivio(const QString &percorso)
     const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
+        // A link whose file is gone is no missing archive: one made anew would go wherever the
+        // link points.
+        if (e == ENOENT && QFileInfo(percorso).isSymLink())
+            throw ErroreDb::di(NumeroErrore::PercorsoNonValido,
+                               QStringLiteral("Il collegamento porta a un file che non esiste: ") +
+                                   percorso);
         if (e == ENOENT)
             throw ErroreDb::di(QFileInfo(QFileInfo(percorso).path()).isDir()
                                    ? NumeroErrore::FileNonTrovato
