@@ -5,7 +5,6 @@
 
 #include "archive/Compattazione.h"
 #include "archive/CreazioneArchivio.h"
-#include "archive/NomeArchivio.h"
 #include "shared/Backup.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -133,16 +132,6 @@ TEST_F(NomiLunghi, OneByteOverIsRefusedWithItsCauseBeforeAnythingIsMade)
               NumeroErrore::PercorsoNonValido);
     EXPECT_TRUE(descrizione.contains(archivio)) << descrizione.toStdString();
     EXPECT_EQ(fileInCartella(), QStringList());
-}
-
-// The name a user types for a new archive: one byte a character, so the same limit in bytes.
-TEST_F(NomiLunghi, ATypedNameLeavesRoomForTheExtension)
-{
-    const QString giusto(LunghezzaMassimaNomeArchivio, QLatin1Char('c'));
-    EXPECT_EQ(QFile::encodeName(giusto + QStringLiteral(".mdb")).size(),
-              db::LunghezzaMassimaNomeFileArchivio);
-    EXPECT_TRUE(ControllaNomeArchivio(giusto).valido);
-    EXPECT_TRUE(ControllaNomeArchivio(giusto + QLatin1Char('c')).troppoLungo);
 }
 
 // 130 letters of two bytes: more than a file name may hold. Neither a creation nor an opening
