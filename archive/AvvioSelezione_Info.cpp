@@ -15,6 +15,15 @@ void AvvioSelezione::AggiornamentoOnLine_Click()
     if (MsgBox(QStringLiteral("Controllare su internet la presenza di aggiornamenti?"),
                Messaggi::Pulsanti::SiNo, Messaggi::Icona::Domanda) != Messaggi::Risposta::Si)
         return;
+    // In a folder others may write, the request and the updater could be changed under us:
+    // nothing is written there and nothing started from it.
+    const auto stato = RichiestaAggiornamento::StatoCartellaCondivisa(CartellaCondivisa);
+    if (stato == RichiestaAggiornamento::StatoCartella::DiAltroUtente ||
+        stato == RichiestaAggiornamento::StatoCartella::ScrivibileDaAltri) {
+        MsgBox(RichiestaAggiornamento::TestoCartellaNonPrivata(CartellaCondivisa, stato),
+               Messaggi::Pulsanti::OK, Messaggi::Icona::Avviso);
+        return;
+    }
     const bool richiestaScritta =
         RichiestaAggiornamento::ScriviRichiesta(CartellaCondivisa, CartellaProgramma);
     if (!QFileInfo::exists(CartellaProgramma + QLatin1Char('/') +

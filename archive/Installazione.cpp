@@ -126,7 +126,8 @@ QString CartellaImpostazioniDopoProva(const QString &cartellaProgramma,
 void CreaCartella(const QString &cartella)
 {
     if (!cartella.isEmpty())
-        QDir().mkdir(cartella);
+        QDir().mkdir(cartella,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void ControllaEsistenzaFileInf(const QString &cartellaImpostazioni,

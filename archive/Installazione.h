@@ -53,7 +53,9 @@ QString CartellaImpostazioniDopoProva(const QString &cartellaProgramma,
                                       const QString &cartellaEseguibile,
                                       const QString &cartellaCondivisa);
 
-// Creates one folder level; an existing folder, a missing parent or no right is passed over.
+// Creates one folder level, for the user alone: the shared folder starts the updater, and no
+// other user may put anything in it. An existing folder, a missing parent or no right is passed
+// over.
 void CreaCartella(const QString &cartella);
 
 // First carry-over: while "Percorso.txt" still names the old archive (and no "Promemorio.inf"

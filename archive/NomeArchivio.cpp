@@ -1,5 +1,6 @@
 #include "NomeArchivio.h"
 
+#include <QFile>
 #include <QList>
 #include <QStringView>
 
@@ -33,7 +34,7 @@ EsitoNomeArchivio ControllaNomeArchivio(const QString &nome)
         esito.carattereRifiutato = QString::fromUcs4(&carattere, 1);
         return esito;
     }
-    esito.troppoLungo = nome.size() > LunghezzaMassimaNomeArchivio;
+    esito.troppoLungo = QFile::encodeName(nome).size() > LunghezzaMassimaNomeArchivio;
     esito.valido = conLetteraOCifra && !esito.troppoLungo;
     return esito;
 }

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "shared/db/LimitiNomi.h"
+
 #include <QString>
 
 // The name a user gives a new archive: letters a-z and A-Z, digits, "_", "-", blank, "(" and ")"
 // only, with at least one letter or digit. The program adds ".mdb" itself.
-// The longest name: the archive's companions ("-journal" of the engine, ".ldb" of its lock, the
-// temporary names of a backup made of it, which add the date, the process and a suffix) must
-// still fit in the 255 bytes a file name may have.
-inline constexpr int LunghezzaMassimaNomeArchivio = 200;
+// The longest name, in bytes as the file system stores them: the archive's file, the name and
+// ".mdb", must leave room for the names the program makes beside it (shared/db/LimitiNomi.h). Every
+// character allowed takes one byte, so this is also the longest name in characters.
+inline constexpr int LunghezzaMassimaNomeArchivio = db::LunghezzaMassimaNomeFileArchivio - 4;
 
 struct EsitoNomeArchivio {
     bool valido = false;
-    bool troppoLungo = false; // every character allowed, but more than LunghezzaMassimaNomeArchivio
+    // Every character allowed, but more bytes than LunghezzaMassimaNomeArchivio.
+    bool troppoLungo = false;
     // The first character refused, whole even when it lies outside the basic plane; "" when
     // every character was allowed.
     QString carattereRifiutato;

@@ -1,23 +1,34 @@
 #include "RichiestaAggiornamento.h"
 
+#include "AvvioDaDescrittore.h"
+
 #include "shared/Aggancio.h"
+#include "shared/Descrittore.h"
 #include "shared/FileIni.h"
 #include "shared/Globali.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QSaveFile>
 #include <QSysInfo>
 
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace RichiestaAggiornamento {
 namespace {
 
 const QString Sezione = QStringLiteral("Programma");
+
+Aggancio<bool(int, const QString &)> &avvio()
+{
+    static Aggancio<bool(int, const QString &)> a([](int descrittore, const QString &copia) {
+        return AvviaDaDescrittore(descrittore, QFile::encodeName(copia));
+    });
+    return a;
+}
 
 QByteArray contenuto(const QString &percorso)
 {
@@ -27,18 +38,103 @@ QByteArray contenuto(const QString &percorso)
     return file.readAll();
 }
 
-Aggancio<bool(const QString &)> &avvio()
+// Whoever else may write in a folder or a file may put something else in its place.
+StatoCartella statoDi(const struct stat &s)
 {
-    static Aggancio<bool(const QString &)> a(
-        [](const QString &copia) { return QProcess::startDetached(copia, {}); });
-    return a;
+    if (s.st_uid != ::geteuid())
+        return StatoCartella::DiAltroUtente;
+    if ((s.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return StatoCartella::ScrivibileDaAltri;
+    return StatoCartella::Privata;
+}
+
+Descrittore apriCartella(const QString &cartella)
+{
+    return Descrittore(
+        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+StatoCartella statoCartella(const Descrittore &cartella)
+{
+    struct stat s {};
+    if (!cartella || ::fstat(cartella.fd(), &s) != 0 || !S_ISDIR(s.st_mode))
+        return StatoCartella::NonApribile;
+    return statoDi(s);
+}
+
+bool scriviTutto(int fd, const QByteArray &byte)
+{
+    qsizetype scritti = 0;
+    while (scritti < byte.size()) {
+        const ssize_t n = ::write(fd, byte.constData() + scritti, size_t(byte.size() - scritti));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        scritti += n;
+    }
+    return ::fsync(fd) == 0;
+}
+
+// The file's bytes read through its descriptor, from the start; no more than `massimo` + 1.
+QByteArray leggiTutto(int fd, qsizetype massimo)
+{
+    QByteArray byte(massimo + 1, '\0');
+    qsizetype letti = 0;
+    while (letti < byte.size()) {
+        const ssize_t n = ::pread(fd, byte.data() + letti, size_t(byte.size() - letti), letti);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        letti += n;
+    }
+    byte.truncate(letti);
+    return byte;
+}
+
+// The fresh copy of the updater in the folder held open, reopened for reading alone (a file
+// still open for writing cannot be started) and checked on that descriptor.
+Descrittore copiaVerificata(const Descrittore &cartella, const QByteArray &aggiornatore)
+{
+    const QByteArray nome = QFile::encodeName(CopiaAggiornatore);
+    // An older copy, or whatever else stands in its name, goes; the new one is made, not opened.
+    if (::unlinkat(cartella.fd(), nome.constData(), 0) != 0 && errno != ENOENT)
+        return {};
+    {
+        const Descrittore nuova(::openat(cartella.fd(), nome.constData(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                         S_IRWXU));
+        if (!nuova || ::fchmod(nuova.fd(), S_IRWXU) != 0 || !scriviTutto(nuova.fd(), aggiornatore))
+            return {};
+    }
+    Descrittore copia(::openat(cartella.fd(), nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat s {};
+    if (!copia || ::fstat(copia.fd(), &s) != 0 || !S_ISREG(s.st_mode) ||
+        statoDi(s) != StatoCartella::Privata)
+        return {};
+    if (leggiTutto(copia.fd(), aggiornatore.size()) != aggiornatore)
+        return {};
+    return copia;
 }
 
 } // namespace
 
-void impostaAvvio(AvvioAggiornatore nuovo)
+StatoCartella StatoCartellaCondivisa(const QString &cartellaCondivisa)
 {
-    avvio().imposta(std::move(nuovo));
+    return statoCartella(apriCartella(cartellaCondivisa));
+}
+
+QString TestoCartellaNonPrivata(const QString &cartellaCondivisa, StatoCartella stato)
+{
+    const QString motivo = stato == StatoCartella::DiAltroUtente
+                               ? QStringLiteral("appartiene a un altro utente")
+                               : QStringLiteral("può essere modificata da altri utenti");
+    return QStringLiteral("Aggiornamento non avviato.\rLa cartella %1 %2: un altro utente "
+                          "potrebbe sostituire il programma di aggiornamento con un programma "
+                          "suo.\rLa cartella deve appartenere all'utente che usa il programma, e "
+                          "solo lui deve poterla modificare.")
+        .arg(cartellaCondivisa, motivo);
 }
 
 bool ScriviRichiesta(const QString &cartellaCondivisa, const QString &cartellaProgramma)
@@ -63,25 +159,21 @@ bool ScriviRichiesta(const QString &cartellaCondivisa, const QString &cartellaPr
 
 bool AvviaAggiornatore(const QString &cartellaCondivisa, const QString &cartellaProgramma)
 {
-    const QString installato = cartellaProgramma + QLatin1Char('/') + Aggiornatore;
-    const QString copia = QDir(cartellaCondivisa).absoluteFilePath(CopiaAggiornatore);
-    const QByteArray byte = contenuto(installato);
-    if (byte.isEmpty())
+    const QByteArray aggiornatore = contenuto(cartellaProgramma + QLatin1Char('/') + Aggiornatore);
+    if (aggiornatore.isEmpty())
         return false;
-    if (QFileInfo(copia).isSymLink() || QFileInfo::exists(copia)) {
-        if (!QFile::remove(copia))
-            return false;
-    }
-    // QSaveFile writes a new file of its own and renames it over the name only when whole.
-    QSaveFile nuova(copia);
-    if (!nuova.open(QIODevice::WriteOnly) || nuova.write(byte) != byte.size() || !nuova.commit())
+    const Descrittore cartella = apriCartella(cartellaCondivisa);
+    if (statoCartella(cartella) != StatoCartella::Privata)
         return false;
-    if (!QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner))
+    const Descrittore copia = copiaVerificata(cartella, aggiornatore);
+    if (!copia)
         return false;
-    if (QFileInfo(copia).isSymLink() || contenuto(copia) != byte)
-        return false;
-    return avvio()(copia);
+    return avvio()(copia.fd(), cartellaCondivisa + QLatin1Char('/') + CopiaAggiornatore);
+}
+
+void impostaAvvio(AvvioAggiornatore nuovo)
+{
+    avvio().imposta(std::move(nuovo));
 }
 
 } // namespace RichiestaAggiornamento

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the date and amount readers and checks what must hold for any input:
 // no crash, a date read is written back and read again to the same day, an amount is finite and
-// survives being shown and read back.
+// survives being shown and read back, a typed amount is stored as it is shown.
 #include "shared/Importi.h"
 #include "shared/TestiData.h"
 #include "shared/db/ErroreDb.h"
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -54,14 +55,6 @@ void provaImporto(double importo)
 
 void provaLetturaImporto(const QString &testo)
 {
-    // A text the entry row takes is read as a finite amount it can show.
-    if (ImportoDigitatoValido(testo)) {
-        try {
-            controlla(std::fabs(ConvertiInImporto(testo)) <= ImportoMassimoDigitato);
-        } catch (const ErroreDb &) {
-            controlla(false);
-        }
-    }
     try {
         const double importo = ConvertiInImporto(testo);
         controlla(std::isfinite(importo));
@@ -69,6 +62,33 @@ void provaLetturaImporto(const QString &testo)
         provaImporto(importo);
     } catch (const ErroreDb &e) {
         controlla(e.numero() == NumeroErrore::Overflow);
+    }
+}
+
+// A typed amount is taken only as a finite number of cents the grid can show, and what is
+// stored is what is shown.
+void provaImportoDigitato(const QString &testo)
+{
+    const std::optional<double> letto = LeggiImportoDigitato(testo);
+    if (letto) {
+        const double importo = *letto;
+        controlla(std::isfinite(importo) && std::fabs(importo) <= ImportoMassimoDigitato);
+        controlla(!(importo == 0.0 && std::signbit(importo)));
+        const QString mostrato = FormattaImporto(importo);
+        controlla(LeggiImportoDigitato(mostrato) == letto);
+        controlla(ConvertiInImporto(mostrato) == importo);
+        // Without a point the text means what the forgiving reader makes of it, to the cent.
+        if (!testo.contains(QLatin1Char('.')))
+            controlla(std::fabs(ConvertiInImporto(testo) - importo) <= 0.0051);
+    }
+    // Where a typed point is shown as a comma at once, the comma reads as the point would.
+    const qsizetype meta = testo.size() / 2;
+    const QString prima = testo.left(meta);
+    const QString dopo = testo.mid(meta);
+    if (PuntoDigitatoSoloDecimale(prima, dopo)) {
+        const auto conPunto = LeggiImportoDigitato(prima + QLatin1Char('.') + dopo);
+        const auto conVirgola = LeggiImportoDigitato(prima + QLatin1Char(',') + dopo);
+        controlla(conPunto == conVirgola);
     }
 }
 
@@ -80,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t lung
         QString::fromUtf8(reinterpret_cast<const char *>(dati), static_cast<qsizetype>(lunghezza));
     provaData(testo);
     provaLetturaImporto(testo);
+    provaImportoDigitato(testo);
     // The same bytes taken as a double reach the amounts no text can spell: NaN, infinities,
     // denormals, the largest magnitudes.
     if (lunghezza >= sizeof(double)) {

@@ -1,6 +1,7 @@
 #include "F_Contabrio.h"
 
 #include "shared/Globali.h"
+#include "shared/Importi.h"
 #include "shared/Messaggi.h"
 #include "shared/Module1.h"
 #include "shared/ui/EventiControllo.h"
@@ -27,6 +28,21 @@ bool invio(const QKeyEvent &tasto)
 bool puntoDigitato(const QKeyEvent &tasto)
 {
     return tasto.text() == QLatin1String(".");
+}
+
+// A "." typed in an amount box shows as "," where it can be nothing but the decimal separator;
+// where it may be a thousands point it goes in as typed, for the reader to judge. Answers
+// whether the key was taken.
+bool puntoInImporto(QLineEdit &casella)
+{
+    const QString testo = casella.text();
+    const qsizetype inizio =
+        casella.hasSelectedText() ? casella.selectionStart() : casella.cursorPosition();
+    const qsizetype fine = casella.hasSelectedText() ? casella.selectionEnd() : inizio;
+    if (!PuntoDigitatoSoloDecimale(QStringView(testo).left(inizio), QStringView(testo).mid(fine)))
+        return false;
+    casella.insert(QStringLiteral(","));
+    return true;
 }
 
 QString oggi()
@@ -313,10 +329,7 @@ bool F_Contabrio::Dare_KeyPress(const QKeyEvent &tasto)
         m_avere->setFocus();
         return true;
     }
-    if (!puntoDigitato(tasto))
-        return false;
-    m_dare->insert(QStringLiteral(","));
-    return true;
+    return puntoDigitato(tasto) && puntoInImporto(*m_dare);
 }
 
 bool F_Contabrio::Avere_KeyPress(const QKeyEvent &tasto)
@@ -325,10 +338,7 @@ bool F_Contabrio::Avere_KeyPress(const QKeyEvent &tasto)
         Ins_Click();
         return true;
     }
-    if (!puntoDigitato(tasto))
-        return false;
-    m_avere->insert(QStringLiteral(","));
-    return true;
+    return puntoDigitato(tasto) && puntoInImporto(*m_avere);
 }
 
 void F_Contabrio::Dare_LostFocus()

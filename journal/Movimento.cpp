@@ -7,8 +7,6 @@
 #include "shared/TestiData.h"
 #include "shared/db/Database.h"
 
-#include <QLocale>
-
 #include <cmath>
 #include <utility>
 
@@ -48,11 +46,15 @@ QList<std::pair<QString, QVariant>> colonne(const Movimento &m)
     };
 }
 
-QLocale localeImporti()
+// An amount the entry check would refuse is never stored as some other number.
+double importoDaRegistrare(const QString &testo)
 {
-    QLocale italiano(QLocale::Italian, QLocale::Italy);
-    italiano.setNumberOptions(QLocale::OmitGroupSeparator);
-    return italiano;
+    if (const auto importo = LeggiImportoDigitato(testo))
+        return *importo;
+    // The forgiving reader raises the overflow itself for a number beyond a double.
+    const bool troppoGrande = std::fabs(ConvertiInImporto(testo)) > ImportoMassimoDigitato;
+    throw ErroreDb::di(troppoGrande ? NumeroErrore::Overflow : NumeroErrore::TipoNonCorrispondente,
+                       testo);
 }
 
 } // namespace
@@ -66,9 +68,9 @@ EsitoControlloCampi ControllaCampiMovimento(const RigaMovimento &riga)
         return EsitoControlloCampi::RigaVuota;
     if (!riga.dataCompetenza.trimmed().isEmpty() && !DataDaTesto(riga.dataCompetenza).isValid())
         return EsitoControlloCampi::DataCompetenzaNonValida;
-    if (!ImportoDigitatoValido(riga.dare))
+    if (!LeggiImportoDigitato(riga.dare))
         return EsitoControlloCampi::DareNonValido;
-    if (!ImportoDigitatoValido(riga.avere))
+    if (!LeggiImportoDigitato(riga.avere))
         return EsitoControlloCampi::AvereNonValido;
     return EsitoControlloCampi::Valido;
 }
@@ -88,23 +90,20 @@ Movimento LeggiMovimento(const RigaMovimento &riga)
     m.soggetto = inizio(riga.soggetto);
     m.tipologiaConto = inizio(riga.tipologiaConto);
     m.dataCompetenza = DataDaTesto(riga.dataCompetenza);
-    m.dare = ConvertiInImporto(riga.dare);
-    m.avere = ConvertiInImporto(riga.avere);
+    m.dare = importoDaRegistrare(riga.dare);
+    m.avere = importoDaRegistrare(riga.avere);
     m.nascosto = NumeroIniziale(riga.nascosto) != 0;
     return m;
 }
 
 QString TestoCasellaImporto(const QString &testo)
 {
-    if (!ImportoDigitatoValido(testo))
+    const auto importo = LeggiImportoDigitato(testo);
+    if (!importo)
         return testo;
-    const QLocale locale = localeImporti();
-    bool numero = false;
-    const double valore = locale.toDouble(testo.trimmed(), &numero);
-    QString risultato = numero && std::isfinite(valore) ? locale.toString(valore, 'f', 2) : testo;
-    if (ConvertiInImporto(risultato) == 0)
-        risultato.clear();
-    return risultato;
+    if (*importo == 0)
+        return {};
+    return QString::number(*importo, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 QString AvvisoRigaNonRegistrata(const RigaMovimento &riga)

@@ -60,20 +60,23 @@ enum class EsitoControlloCampi {
 };
 
 // The entry check. A competence date typed wrong is refused rather than stored as none, which
-// would take the movement out of every competence filter; an amount the reader would store as
-// another number (ImportoDigitatoValido) is refused rather than stored wrong.
+// would take the movement out of every competence filter; an amount that may mean another number
+// than the one a reader would make of it (LeggiImportoDigitato) is refused rather than stored
+// wrong.
 EsitoControlloCampi ControllaCampiMovimento(const RigaMovimento &riga);
 
 // The Indice the row names; 0 for a new movement (no stored movement has it).
 qint64 IndiceDellaRiga(const RigaMovimento &riga);
 
-// What the save writes for the row. An amount too large to hold raises ErroreDb (Overflow).
+// What the save writes for the row: each amount as LeggiImportoDigitato reads it, rounded to the
+// cent as the box shows it. An amount it refuses raises ErroreDb: Overflow for a number too
+// large, TipoNonCorrispondente for any other text.
 Movimento LeggiMovimento(const RigaMovimento &riga);
 
-// What an amount box shows once the user leaves it: the amount with two decimals and no
-// thousands separator ("1.234,5" gives "1234,50"), the empty text for a zero amount or a text
-// without digits; a text that does not read as a number otherwise stays as typed, and so does
-// one the save would refuse ("1e3"), so the user sees what is refused.
+// What an amount box shows once the user leaves it: the amount rounded to the cent, with two
+// decimals and no thousands separator ("1.234,5" gives "1234,50", "1.250" gives "1250,00"), the
+// empty text for a zero amount; a text the save would refuse ("1,250,00", "12abc5") stays as
+// typed, so the user sees what is refused.
 QString TestoCasellaImporto(const QString &testo);
 
 // What the user is told when the program must end while the entry row holds typed data (the

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 // Amounts as the user reads and types them, in the Italian form "1.234,56", whatever the process
 // locale says.
@@ -21,9 +24,21 @@ double ConvertiInImporto(const QString &testo);
 // totals' formats spell out, and far inside the range where a double keeps every cent.
 inline constexpr double ImportoMassimoDigitato = 999999999999.99;
 
-// Whether a typed amount text reads, through ConvertiInImporto, as the very number the user
-// meant. The forgiving reader passes over letters, so an exponent form ("1e309", "1e-400") or a
-// word for a value that is no number ("inf", "NaN", "∞") would be stored as some other number;
-// those, and a magnitude beyond ImportoMassimoDigitato, are refused. Everything else the reader
-// takes ("-0", "1.234.567,89", "12,5-", "€ 10", the empty text) is accepted.
-bool ImportoDigitatoValido(const QString &testo);
+// Reads an amount as the user typed it in an amount box, and only as the user meant it: the value
+// rounded to the cent (the box shows cents, and what is stored is what is shown), or nothing when
+// the text may mean another number than the one the forgiving reader would make of it.
+// Taken: the empty or blank text (0); digits with one decimal ","; "." between groups of three
+// integer digits ("1.234,56", "1.250"); one "-" before or after the number ("-12,5", "12,5-");
+// one "€" before or after it; blanks around them. A lone "." that cannot be a thousands point
+// (not followed by exactly three digits closing the number, or after a leading 0 or more than
+// three digits) is the decimal point of a keypad: "12.5", "1234.567", "0.250".
+// Refused: more than one decimal ",", a "," before a ".", points that are neither, any letter
+// (so no exponent or word for infinity), a sign between digits or more than one sign, a blank
+// inside the number, digits other than 0-9, any other character, a text of signs alone, and a
+// magnitude beyond ImportoMassimoDigitato once rounded.
+std::optional<double> LeggiImportoDigitato(const QString &testo);
+
+// Whether a "." typed into an amount box between `prima` and `dopo` can only be the decimal
+// separator, so the box may show it as "," at once. Where it may still turn out to be a
+// thousands point ("1.250" typed so far), it stays as typed and LeggiImportoDigitato decides.
+bool PuntoDigitatoSoloDecimale(QStringView prima, QStringView dopo);

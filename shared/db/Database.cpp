@@ -4,6 +4,7 @@
 #include "Colonne.h"
 #include "Connessione.h"
 #include "FileProvvisorio.h"
+#include "LimitiNomi.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,13 +94,21 @@ Intestazione verificaArchivio(const QString &percorso)
     const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
+        // A link whose file is gone is no missing archive: one made anew would go wherever the
+        // link points.
+        if (e == ENOENT && QFileInfo(percorso).isSymLink())
+            throw ErroreDb::di(NumeroErrore::PercorsoNonValido,
+                               QStringLiteral("Il collegamento porta a un file che non esiste: ") +
+                                   percorso);
         if (e == ENOENT)
             throw ErroreDb::di(QFileInfo(QFileInfo(percorso).path()).isDir()
                                    ? NumeroErrore::FileNonTrovato
                                    : NumeroErrore::PercorsoNonValido,
                                percorso);
         // A loop of links or a name too long is no archive someone holds: nothing to wait for.
-        if (e == ENOTDIR || e == ELOOP || e == ENAMETOOLONG)
+        if (e == ENAMETOOLONG)
+            throw erroreNomeTroppoLungo(percorso);
+        if (e == ENOTDIR || e == ELOOP)
             throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
         throw ErroreDb::di(NumeroErrore::AperturaNegata, percorso);
     }
@@ -390,6 +399,9 @@ Database Database::crea(const QString &percorso)
     const QFileInfo info(percorso);
     if (percorso.isEmpty() || !QFileInfo(info.path()).isDir())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, percorso);
+    // An archive whose backups and compactions could never be made is not made either.
+    if (QFile::encodeName(info.fileName()).size() > LunghezzaMassimaNomeFileArchivio)
+        throw erroreNomeTroppoLungo(percorso);
     // O_EXCL: two copies creating the same archive at once cannot both believe they made it.
     const int fd = ::open(QFile::encodeName(percorso).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -398,6 +410,8 @@ Database Database::crea(const QString &percorso)
             throw ErroreDb::di(NumeroErrore::DatabaseEsistente, percorso);
         if (errno == ENOSPC)
             throw ErroreDb::di(NumeroErrore::SpazioEsaurito, percorso);
+        if (errno == ENAMETOOLONG)
+            throw erroreNomeTroppoLungo(percorso);
         throw ErroreDb::di(NumeroErrore::AperturaNegata, percorso);
     }
     ::close(fd);

@@ -38,7 +38,8 @@ public:
     // Writing through this handle fails.
     static Database apriInSolaLettura(const QString &percorso);
 
-    // Creates a new, empty archive and opens it. 3204 when a file already stands there.
+    // Creates a new, empty archive and opens it. 3204 when a file already stands there; 3044,
+    // saying so, when its name is longer than LunghezzaMassimaNomeFileArchivio bytes.
     static Database crea(const QString &percorso);
 
     bool impostato() const;

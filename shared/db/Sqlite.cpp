@@ -1,5 +1,7 @@
 #include "Sqlite.h"
 
+#include <QFile>
+
 #include <cerrno>
 
 namespace db {
@@ -19,7 +21,13 @@ ErroreDb erroreSqlite(sqlite3 *connessione, int codice)
     const QString messaggio = connessione ? QString::fromUtf8(sqlite3_errmsg(connessione))
                                           : QString::fromUtf8(sqlite3_errstr(codice));
     using namespace NumeroErrore;
-    switch (codice & 0xff) {
+    // A name the file system refuses as too long (the archive's "-journal", say): no one holds
+    // the archive, and waiting would not help.
+    const int primario = codice & 0xff;
+    if ((primario == SQLITE_CANTOPEN || primario == SQLITE_IOERR) && connessione &&
+        sqlite3_system_errno(connessione) == ENAMETOOLONG)
+        return erroreNomeTroppoLungo(QFile::decodeName(sqlite3_db_filename(connessione, "main")));
+    switch (primario) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return ErroreDb::di(RecordBloccato);
@@ -33,10 +41,6 @@ ErroreDb erroreSqlite(sqlite3 *connessione, int codice)
     case SQLITE_READONLY:
         return ErroreDb::di(SolaLettura);
     case SQLITE_CANTOPEN:
-        // The archive's name leaves no room for its "-journal": no one holds the archive, and
-        // waiting would not help.
-        if (connessione && sqlite3_system_errno(connessione) == ENAMETOOLONG)
-            return erroreNomeTroppoLungo();
         return ErroreDb::di(AperturaNegata);
     case SQLITE_PERM:
     case SQLITE_AUTH:

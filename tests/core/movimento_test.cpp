@@ -85,7 +85,9 @@ TEST(ControlloCampiImporti, AnAmountThatWouldBeStoredAsAnotherNumberIsRefused)
     r.descrizione = QStringLiteral("Affitto");
     for (const auto &[testo, valido] :
          {std::pair{"1e309", false}, std::pair{"1e-400", false}, std::pair{"inf", false},
-          std::pair{"1000000000000", false}, std::pair{"-0", true}, std::pair{"1.234.567,89", true},
+          std::pair{"1000000000000", false}, std::pair{"1,250,00", false},
+          std::pair{"12abc5", false}, std::pair{"5-5", false}, std::pair{"1,234.56", false},
+          std::pair{"-0", true}, std::pair{"1.234.567,89", true}, std::pair{"1.250,00", true},
           std::pair{"12,5-", true}, std::pair{"€ 10", true}, std::pair{"", true}}) {
         SCOPED_TRACE(testo);
         r.dare = QString::fromUtf8(testo);
@@ -301,15 +303,18 @@ TEST_P(CasellaImporto, ShowsTwoDecimalsOrNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, CasellaImporto,
-    ::testing::Values(CasoImporto{"decimals_added", "12,5", "12,50"},
-                      CasoImporto{"thousands_dropped", "1.234,5", "1234,50"},
-                      CasoImporto{"whole", "7", "7,00"}, CasoImporto{"negative", "-3,1", "-3,10"},
-                      CasoImporto{"rounded", "2,499", "2,50"}, CasoImporto{"zero_empties", "0", ""},
-                      CasoImporto{"zero_decimals_empty", "0,00", ""},
-                      CasoImporto{"letters_empty", "abc", ""}, CasoImporto{"empty_stays", "", ""},
-                      CasoImporto{"not_a_number_kept", "1,2,3", "1,2,3"},
-                      CasoImporto{"too_large_kept", QString(400, QLatin1Char('9')),
-                                  QString(400, QLatin1Char('9'))}),
+    ::testing::Values(
+        CasoImporto{"decimals_added", "12,5", "12,50"},
+        CasoImporto{"thousands_dropped", "1.234,5", "1234,50"}, CasoImporto{"whole", "7", "7,00"},
+        CasoImporto{"negative", "-3,1", "-3,10"}, CasoImporto{"rounded", "2,499", "2,50"},
+        CasoImporto{"zero_empties", "0", ""}, CasoImporto{"zero_decimals_empty", "0,00", ""},
+        CasoImporto{"empty_stays", "", ""}, CasoImporto{"thousands_point", "1.250", "1250,00"},
+        CasoImporto{"keypad_point", "12.5", "12,50"}, CasoImporto{"half_cent", "1,005", "1,01"},
+        CasoImporto{"letters_kept", "abc", "abc"},
+        CasoImporto{"two_commas_kept", "1,250,00", "1,250,00"},
+        CasoImporto{"not_a_number_kept", "1,2,3", "1,2,3"},
+        CasoImporto{"too_large_kept", QString(400, QLatin1Char('9')),
+                    QString(400, QLatin1Char('9'))}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 // ---- The archive the program opens until it has a launcher ----

@@ -183,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Zero, LetturaImporto,
 struct CasoDigitato {
     const char *nome;
     const char *testo;
+    double atteso = 0; // the amount stored, in cents as shown
 };
 
 void PrintTo(const CasoDigitato &c, std::ostream *os)
@@ -197,28 +198,66 @@ const auto nomeDigitato = [](const auto &caso) { return std::string(caso.param.n
 
 TEST_P(ImportoDigitato, SiLeggeComeDigitatoESiAccetta)
 {
-    EXPECT_TRUE(ImportoDigitatoValido(QString::fromUtf8(GetParam().testo)));
+    const std::optional<double> letto = LeggiImportoDigitato(QString::fromUtf8(GetParam().testo));
+    ASSERT_TRUE(letto.has_value());
+    EXPECT_EQ(*letto, GetParam().atteso);
+    EXPECT_FALSE(std::signbit(*letto) && *letto == 0.0) << "negative zero";
+    // Stored as shown: the text the grid shows reads back as the same number.
+    EXPECT_EQ(LeggiImportoDigitato(FormattaImporto(*letto)), letto);
 }
 
-// The reader passes over letters: what it would make of these is never what was typed.
+// What the forgiving reader would make of these is never certainly what was meant.
 TEST_P(ImportoDigitatoRifiutato, NonSiAccetta)
 {
-    EXPECT_FALSE(ImportoDigitatoValido(QString::fromUtf8(GetParam().testo)));
+    EXPECT_EQ(LeggiImportoDigitato(QString::fromUtf8(GetParam().testo)), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Importi, ImportoDigitato,
-    testing::Values(CasoDigitato{"empty", ""}, CasoDigitato{"minus_zero", "-0"},
-                    CasoDigitato{"thousands", "1.234.567,89"}, CasoDigitato{"sign_after", "12,5-"},
-                    CasoDigitato{"euro", "€ 10"}, CasoDigitato{"letters_only", "abc"},
-                    CasoDigitato{"word_after", "10 euro"},
-                    CasoDigitato{"largest", "999.999.999.999,99"},
-                    CasoDigitato{"largest_negative", "-999999999999,99"}),
+    testing::Values(
+        CasoDigitato{"empty", "", 0}, CasoDigitato{"blanks", "  ", 0},
+        CasoDigitato{"minus_zero", "-0", 0}, CasoDigitato{"zero_decimals", "0,00", 0},
+        CasoDigitato{"one_comma", "12,5", 12.5}, CasoDigitato{"comma_first", ",5", 0.5},
+        CasoDigitato{"comma_last", "5,", 5}, CasoDigitato{"whole", "1250", 1250},
+        CasoDigitato{"leading_zeros", "007", 7},
+        CasoDigitato{"grouped_decimals", "1.234,56", 1234.56},
+        CasoDigitato{"thousands", "1.234.567,89", 1234567.89},
+        CasoDigitato{"italian_thousand", "1.250", 1250},
+        CasoDigitato{"italian_thousand_typed", "1.250,00", 1250},
+        CasoDigitato{"sign_before", "-12,5", -12.5}, CasoDigitato{"sign_after", "12,5-", -12.5},
+        CasoDigitato{"euro", "€ 10", 10}, CasoDigitato{"euro_thousands", "€ 1.000,00", 1000},
+        CasoDigitato{"euro_after", "10 €", 10}, CasoDigitato{"sign_and_euro", "- € 5", -5},
+        CasoDigitato{"euro_and_sign", "€-1.000,5", -1000.5},
+        // A point that cannot be a thousands point is the keypad's decimal point.
+        CasoDigitato{"keypad_point", "12.5", 12.5}, CasoDigitato{"keypad_two", "1.25", 1.25},
+        CasoDigitato{"keypad_first", ".5", 0.5}, CasoDigitato{"keypad_leading_zero", "0.250", 0.25},
+        CasoDigitato{"keypad_after_four_digits", "1234.567", 1234.57},
+        CasoDigitato{"keypad_four_decimals", "1.2345", 1.23},
+        // Rounded to the cent on the typed digits: what the box shows is what is stored.
+        CasoDigitato{"many_decimals", "1,23456", 1.23}, CasoDigitato{"half_cent_up", "1,005", 1.01},
+        CasoDigitato{"half_cent_negative", "-1,005", -1.01},
+        CasoDigitato{"below_half_cent", "0,004", 0}, CasoDigitato{"rounds_up", "2,499", 2.5},
+        CasoDigitato{"largest", "999.999.999.999,99", 999999999999.99},
+        CasoDigitato{"largest_negative", "-999999999999,99", -999999999999.99}),
     nomeDigitato);
 
 INSTANTIATE_TEST_SUITE_P(
     Importi, ImportoDigitatoRifiutato,
     testing::Values(
+        // Typed "1.250,00" with every point made a comma; each comma is a decimal one.
+        CasoDigitato{"two_commas", "1,250,00"}, CasoDigitato{"three_commas", "1,2,3"},
+        CasoDigitato{"comma_then_point", "1,234.56"}, CasoDigitato{"point_after_comma", "12,5."},
+        CasoDigitato{"points_not_thousands", "1.2.3"}, CasoDigitato{"short_group", "1.234.56"},
+        CasoDigitato{"point_not_thousands_before_comma", "1.23,5"},
+        CasoDigitato{"thousands_after_zero", "0.250,5"}, CasoDigitato{"letters_inside", "12abc5"},
+        CasoDigitato{"letters_only", "abc"}, CasoDigitato{"word_after", "10 euro"},
+        CasoDigitato{"sign_between_digits", "5-5"}, CasoDigitato{"two_signs", "--5"},
+        CasoDigitato{"signs_both_ends", "-5-"}, CasoDigitato{"plus", "+5"},
+        CasoDigitato{"two_euros", "€ 5 €"}, CasoDigitato{"euro_inside", "1€5"},
+        CasoDigitato{"blank_inside", "1 000"}, CasoDigitato{"sign_alone", "-"},
+        CasoDigitato{"euro_alone", "€"}, CasoDigitato{"comma_alone", ","},
+        CasoDigitato{"point_alone", "."}, CasoDigitato{"arabic_indic_digits", "\xd9\xa1\xd9\xa2"},
+        CasoDigitato{"fullwidth_digits", "\xef\xbc\x91\xef\xbc\x92"},
         // The forgiving reader makes 1309 and -1400 of these.
         CasoDigitato{"exponent_309", "1e309"}, CasoDigitato{"exponent_minus_400", "1e-400"},
         CasoDigitato{"exponent_small", "1e3"}, CasoDigitato{"exponent_signed", "2,5E+4"},
@@ -234,6 +273,31 @@ INSTANTIATE_TEST_SUITE_P(
                                       "99999999999999999999999999999999999999999999999999999999"
                                       "9999999999999999999999999999999999999999999999999999"}),
     nomeDigitato);
+
+// A "." typed in an amount box shows as "," only where no thousands point can be meant.
+TEST(PuntoDigitato, DiventaVirgolaSoloDoveNonPuoEssereUnPuntoDelleMigliaia)
+{
+    struct Caso {
+        const char *prima, *dopo;
+        bool virgola;
+    };
+    const Caso casi[] = {
+        {"", "", true},      {"-", "", true},      {"€ ", "", true},     {"0", "", true},
+        {"1234", "", true},  {"-12345", "", true}, {"1", "", false},     {"12", "", false},
+        {"123", "", false},  {"-12", "", false},   {"1.250", "", false}, {"12,5", "", false},
+        {"1", "250", false}, {"12", ",5", false},  {"1234", "5", false}, {"1234", " €", true},
+    };
+    for (const auto &c : casi) {
+        const QString prima = QString::fromUtf8(c.prima);
+        const QString dopo = QString::fromUtf8(c.dopo);
+        EXPECT_EQ(PuntoDigitatoSoloDecimale(prima, dopo), c.virgola) << c.prima << "|" << c.dopo;
+        if (c.virgola) { // the comma shown reads as the point typed would
+            EXPECT_EQ(LeggiImportoDigitato(prima + QLatin1Char(',') + dopo),
+                      LeggiImportoDigitato(prima + QLatin1Char('.') + dopo))
+                << c.prima << "|" << c.dopo;
+        }
+    }
+}
 
 TEST(ConvertiInImporto, UnNumeroOltreIlDoubleEUnOverflow)
 {

@@ -60,6 +60,9 @@ TEST(TestiTotali, BalanceComesFromTheTotalsAsShown)
     EXPECT_EQ(TestoSaldo(QString(), QString(), false), QString::fromUtf8("€ 0,00"));
     // Two totals just under half a cent each show as 0,00 and so balance to zero.
     EXPECT_EQ(TestiDiTotali({0.004, 0.0049, 0}, false).saldo, QString::fromUtf8("€ 0,00"));
+    // 1,004 in and 2,006 out show as 1,00 and 2,01: the balance is theirs, not 1,002.
+    EXPECT_EQ(TestiDiTotali({1.004, 2.006, 1}, false).saldo, QString::fromUtf8("€ 1,01"));
+    EXPECT_EQ(TestiDiTotali({1.004, 2.006, 1}, true).saldo, QString::fromUtf8("€ -1,01"));
     EXPECT_EQ(TestoTotale(1234567.891), QString::fromUtf8("€ 1.234.567,89"));
     EXPECT_EQ(TestoTotale(-0.001), QString::fromUtf8("€ 0,00"));
 }

@@ -201,6 +201,9 @@ private slots:
         QTest::newRow("symlink loop")
             << Preparazione([](const QString &p) { QFile::link(p, p); }) << false << false << 3044
             << QStringLiteral("Percorso non valido");
+        QTest::newRow("dangling symlink") << Preparazione([](const QString &p) {
+            QFile::link(QFileInfo(p).path() + QStringLiteral("/Sparito.mdb"), p);
+        }) << false << false << 3044 << QStringLiteral("collegamento");
         QTest::newRow("half of our archive") << Preparazione([](const QString &p) {
             archivioConMovimenti(p);
             QFile f(p);
@@ -274,6 +277,44 @@ private slots:
         }
         QCOMPARE(dopo.keys(), prima.keys()); // no lock file, no journal, no copy beside it
         QVERIFY(dopo == prima);
+    }
+
+    // The archive chosen is a link whose file goes away before OK: the user is told, is back in
+    // the launcher, and nothing is made, neither through the link nor beside it.
+    void unCollegamentoRottoTornaAlLauncher()
+    {
+        const QString altrove = m_case->casa(QStringLiteral("Altrove"));
+        const QString bersaglio = altrove + QStringLiteral("/Vero.mdb");
+        QDir().mkpath(altrove);
+        creaArchivioCompleto(bersaglio);
+        QVERIFY(QFile::link(bersaglio, scelto()));
+        TerminazioneOsservata osservata;
+        MessaggiScriptati script;
+        try {
+            avvia();
+            auto *ok = controllo<QPushButton>(QStringLiteral("OK"));
+            QCOMPARE(controllo<QLabel>(QStringLiteral("Nome"))->text(), Nome);
+            QVERIFY(ok->isEnabled());
+            QVERIFY(QDir(altrove).removeRecursively() && QDir().mkpath(altrove));
+            const auto prima = contenuto();
+
+            QTest::mouseClick(ok, Qt::LeftButton);
+
+            QVERIFY(!F_Contabrio::caricata());
+            QVERIFY(m_avvio->isVisible());
+            QCOMPARE(script.mostrati.size(), 1);
+            QVERIFY2(script.mostrati.first().startsWith(
+                         QStringLiteral("Impossibile aprire l'archivio:\r\n") + scelto()) &&
+                         script.mostrati.first().contains(QStringLiteral("(3044)")),
+                     qPrintable(script.mostrati.first()));
+            QCOMPARE(script.ultimo.icona, Messaggi::Icona::Critico);
+            QCOMPARE(QDir(altrove).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                             QDir::NoDotAndDotDot),
+                     QStringList());
+            QVERIFY(contenuto() == prima);
+        } catch (const ProgrammaTerminato &) {
+            QFAIL("the program ended");
+        }
     }
 
     // Nothing can be written: the journal opens for reading, with no word of an upgrade that

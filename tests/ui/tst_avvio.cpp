@@ -3,6 +3,7 @@
 #include "archive/AvvioSelezione.h"
 #include "archive/Compattazione.h"
 #include "archive/F_CreazioneDB.h"
+#include "archive/NomeArchivio.h"
 #include "archive/SchemaArchivio.h"
 #include "journal/F_Contabrio.h"
 #include "settings/F_Configurazioni.h"
@@ -278,16 +279,17 @@ private slots:
             << r("(_-)") << QStringList() << QString() << QStringLiteral("a.mdb");
         QTest::newRow("cancel") << std::optional<QString>() << QStringList() << QString()
                                 << QStringLiteral("a.mdb");
-        // No room left for the archive's "-journal", lock and backup names.
+        // No room left for the archive's "-journal", lock, backup and temporary names.
+        const QString piuLungo(LunghezzaMassimaNomeArchivio, QLatin1Char('c'));
         QTest::newRow("too long")
-            << std::optional<QString>(QString(201, QLatin1Char('c')))
+            << std::optional<QString>(piuLungo + QLatin1Char('c'))
             << QStringList{QStringLiteral(
-                   "Il nome dell'archivio è troppo lungo: al massimo 200 caratteri")}
+                               "Il nome dell'archivio è troppo lungo: al massimo %1 caratteri")
+                               .arg(LunghezzaMassimaNomeArchivio)}
             << QString() << QStringLiteral("a.mdb");
-        QTest::newRow("longest") << std::optional<QString>(QString(200, QLatin1Char('c')))
-                                 << QStringList{fatto}
-                                 << QString(200, QLatin1Char('c')) + QStringLiteral(".mdb")
-                                 << QString(200, QLatin1Char('c')) + QStringLiteral(".mdb");
+        QTest::newRow("longest") << std::optional<QString>(piuLungo) << QStringList{fatto}
+                                 << piuLungo + QStringLiteral(".mdb")
+                                 << piuLungo + QStringLiteral(".mdb");
         QTest::newRow("existing in another case")
             << r("B") << QStringList{esistente} << QString() << QStringLiteral("B.MDB");
     }

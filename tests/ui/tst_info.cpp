@@ -28,7 +28,11 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Takes the links the about box hands to the desktop.
 class Desktop final : public QObject {
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<AvvioSelezione> m_avvio;
     std::unique_ptr<MessaggiScriptati> m_messaggi;
     QStringList m_avvii; // the updater copies started in place of the real start
+    QList<QByteArray> m_byteAvviati;
 
     QString condivisa(const QString &nome) const
     {
@@ -71,11 +76,17 @@ private:
                                   QFileDevice::ExeOwner);
     }
 
-    // From here on the updater's starts are only written down.
-    void contaAvvii()
+    // From here on the updater's starts are only written down, with the bytes of the file
+    // each would start: those behind its descriptor.
+    void contaAvvii(const std::function<void()> &primaDellAvvio = {})
     {
-        RichiestaAggiornamento::impostaAvvio([this](const QString &copia) {
+        RichiestaAggiornamento::impostaAvvio([this, primaDellAvvio](int fd, const QString &copia) {
+            if (primaDellAvvio)
+                primaDellAvvio();
             m_avvii.append(copia);
+            QFile avviato;
+            if (avviato.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+                m_byteAvviati.append(avviato.readAll());
             return true;
         });
     }
@@ -102,6 +113,7 @@ private slots:
         F_Configurazioni::scarica();
         RichiestaAggiornamento::impostaAvvio({});
         m_avvii.clear();
+        m_byteAvviati.clear();
         m_avvio.reset();
         m_messaggi.reset();
     }
@@ -161,6 +173,83 @@ private slots:
         QTRY_COMPARE(leggiFile(programma(QStringLiteral("avvii.txt"))), QByteArray("0:\n"));
         QCOMPARE(leggiFile(bersaglio), QByteArray("dati altrui"));
         QVERIFY(!QFileInfo(condivisa(QStringLiteral("Downloadtmp.exe"))).isSymLink());
+    }
+
+    void theSharedFolderIsMadeForTheUserAlone()
+    {
+        QCOMPARE(QFileInfo(m_case->casa(QStringLiteral("QBShared"))).permissions(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                     QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    }
+
+    // Another user who may write in the shared folder could put a program of theirs in the
+    // copy's place between its check and its start: such a folder is refused, with a word.
+    void onlyAFolderOfTheUserAloneStartsTheUpdater_data()
+    {
+        QTest::addColumn<int>("permessi");
+        QTest::addColumn<bool>("altroUtente");
+        QTest::addColumn<QString>("motivo"); // empty: the updater starts
+        const QString scrivibile = QStringLiteral("può essere modificata da altri utenti");
+        QTest::newRow("0700") << 0700 << false << QString();
+        QTest::newRow("0755") << 0755 << false << QString();
+        QTest::newRow("0777") << 0777 << false << scrivibile;
+        QTest::newRow("0770 group") << 0770 << false << scrivibile;
+        QTest::newRow("0730 group writes only") << 0730 << false << scrivibile;
+        QTest::newRow("1777 like /tmp") << 01777 << false << scrivibile;
+        QTest::newRow("another user's, 0700")
+            << 0700 << true << QStringLiteral("appartiene a un altro utente");
+    }
+    void onlyAFolderOfTheUserAloneStartsTheUpdater()
+    {
+        QFETCH(int, permessi);
+        QFETCH(bool, altroUtente);
+        QFETCH(QString, motivo);
+        installaAggiornatore();
+        const QString cartella = m_case->casa(QStringLiteral("QBShared"));
+        const QByteArray nativa = QFile::encodeName(cartella);
+        if (altroUtente && ::chown(nativa.constData(), 65534, 65534) != 0)
+            QSKIP("no folder of another user can be made here");
+        QCOMPARE(::chmod(nativa.constData(), mode_t(permessi)), 0);
+        contaAvvii();
+
+        chiediAggiornamento(Messaggi::Risposta::Si);
+
+        if (motivo.isEmpty()) {
+            QCOMPARE(m_messaggi->mostrati.size(), 1);
+            QCOMPARE(m_avvii, QStringList{condivisa(QStringLiteral("Downloadtmp.exe"))});
+            QVERIFY(QFileInfo::exists(condivisa(QStringLiteral("Programma.inf"))));
+            return;
+        }
+        QCOMPARE(m_messaggi->mostrati.size(), 2);
+        QCOMPARE(m_messaggi->mostrati.last(),
+                 RichiestaAggiornamento::TestoCartellaNonPrivata(
+                     cartella, altroUtente
+                                   ? RichiestaAggiornamento::StatoCartella::DiAltroUtente
+                                   : RichiestaAggiornamento::StatoCartella::ScrivibileDaAltri));
+        QVERIFY(m_messaggi->mostrati.last().contains(motivo));
+        QCOMPARE(m_messaggi->ultimo.icona, Messaggi::Icona::Avviso);
+        QCOMPARE(m_avvii, QStringList());
+        QVERIFY(!QFileInfo::exists(condivisa(QStringLiteral("Programma.inf"))));
+        QVERIFY(!QFileInfo::exists(condivisa(QStringLiteral("Downloadtmp.exe"))));
+    }
+
+    // The copy that starts is the one checked, even when another file takes its name between
+    // the check and the start.
+    void theCheckedCopyIsTheOneThatStarts()
+    {
+        installaAggiornatore();
+        const QString intruso = m_case->casa(QStringLiteral("intruso.sh"));
+        scriviFile(intruso, "#!/bin/sh\necho intruso\n");
+        const QString copia = condivisa(QStringLiteral("Downloadtmp.exe"));
+        contaAvvii([&] {
+            QVERIFY(std::rename(QFile::encodeName(intruso).constData(),
+                                QFile::encodeName(copia).constData()) == 0);
+        });
+        chiediAggiornamento(Messaggi::Risposta::Si);
+        QCOMPARE(m_avvii, QStringList{copia});
+        QCOMPARE(leggiFile(copia), QByteArray("#!/bin/sh\necho intruso\n"));
+        QCOMPARE(m_byteAvviati,
+                 QList<QByteArray>{leggiFile(programma(QStringLiteral("Download.exe")))});
     }
 
     void noStartWhenTheRequestCannotBeWritten()

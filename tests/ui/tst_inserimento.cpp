@@ -61,8 +61,14 @@ private:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         if (testo.isEmpty())
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-        else
-            QTest::keyClicks(QApplication::focusWidget(), testo);
+        for (const QChar c : testo) {
+            // A key that QTest cannot name ("€") comes with its text alone, as a layout sends it.
+            if (c.unicode() < 0x80)
+                QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                    QString(c), Qt::NoModifier);
+        }
     }
     static void invio() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
 
@@ -300,6 +306,19 @@ private slots:
                                   << "inf";
         QTest::newRow("tredici cifre") << "Avere"
                                        << "1000000000000";
+        // Each of these the forgiving reader stored as another number, without a word.
+        QTest::newRow("due virgole") << "Dare"
+                                     << "1,250,00";
+        QTest::newRow("lettere tra le cifre") << "Avere"
+                                              << "12abc5";
+        QTest::newRow("segno tra le cifre") << "Dare"
+                                            << "5-5";
+        QTest::newRow("punto dopo la virgola") << "Avere"
+                                               << "1,234.56";
+        QTest::newRow("punti che non separano migliaia") << "Dare"
+                                                         << "1.2.3";
+        QTest::newRow("solo lettere") << "Avere"
+                                      << "abc";
     }
     void importoRifiutato()
     {
@@ -319,6 +338,67 @@ private slots:
         QVERIFY(movimentiSalvati(m_percorso).empty());
         QCOMPARE(this->casella(casella)->text(), digitato);
         QTRY_COMPARE(coloreIns(), grigio);
+    }
+
+    // Typed with real keys, saved with Enter in Avere: what is stored is what the user meant, to
+    // the cent the box shows, and the totals add just that.
+    void importoDigitatoRegistrato_data()
+    {
+        QTest::addColumn<QString>("casella");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("mostrato");
+        QTest::addColumn<double>("registrato");
+        QTest::addColumn<QString>("totale");
+        QTest::newRow("migliaia all'italiana") << "Dare"
+                                               << "1.250,00"
+                                               << "1250,00" << 1250.0 << "€ 1.250,00";
+        QTest::newRow("punto delle migliaia") << "Avere"
+                                              << "1.250"
+                                              << "1250,00" << 1250.0 << "€ 1.250,00";
+        QTest::newRow("punto del tastierino") << "Dare"
+                                              << "12.5"
+                                              << "12,50" << 12.5 << "€ 12,50";
+        QTest::newRow("virgola") << "Avere"
+                                 << "1234,56"
+                                 << "1234,56" << 1234.56 << "€ 1.234,56";
+        QTest::newRow("troppi decimali") << "Dare"
+                                         << "1,23456"
+                                         << "1,23" << 1.23 << "€ 1,23";
+        QTest::newRow("mezzo centesimo") << "Avere"
+                                         << "0,005"
+                                         << "0,01" << 0.01 << "€ 0,01";
+        QTest::newRow("segno dopo") << "Dare"
+                                    << "12,5-"
+                                    << "-12,50" << -12.5 << "€ -12,50";
+        QTest::newRow("euro") << "Avere"
+                              << "€ 1.000,00"
+                              << "1000,00" << 1000.0 << "€ 1.000,00";
+    }
+    void importoDigitatoRegistrato()
+    {
+        QFETCH(QString, casella);
+        QFETCH(QString, digitato);
+        QFETCH(QString, mostrato);
+        QFETCH(double, registrato);
+        QFETCH(QString, totale);
+        RigaMovimento r = ::rigaTipica(QString());
+        r.data = oggi(); // in the year the totals show at first
+        (casella == QLatin1String("Dare") ? r.dare : r.avere) = digitato;
+        digitaMovimento(r);
+        if (casella == QLatin1String("Dare"))
+            QCOMPARE(this->casella(casella)->text(), mostrato);
+        invio();
+
+        QCOMPARE(m_messaggi->mostrati, QStringList());
+        const auto salvati = movimentiSalvati(m_percorso);
+        QCOMPARE(salvati.size(), size_t(1));
+        const Movimento &m = salvati[0].movimento;
+        QCOMPARE(casella == QLatin1String("Dare") ? m.dare : m.avere, registrato);
+        QCOMPARE(casella == QLatin1String("Dare") ? m.avere : m.dare, 0.0);
+        const QString totaleMostrato = casella == QLatin1String("Dare")
+                                           ? QStringLiteral("TotaleUscite")
+                                           : QStringLiteral("TotaleEntrate");
+        QCOMPARE(this->casella(totaleMostrato)->text(), totale);
     }
 
     void sovrascrittura_data()
@@ -537,22 +617,37 @@ private slots:
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("mentre");
         QTest::addColumn<QString>("dopo");
+        // A point that may still be a thousands point stays as typed until the box is left.
+        QTest::newRow("punto che può separare le migliaia") << "Dare"
+                                                            << "12.5"
+                                                            << "12.5"
+                                                            << "12,50";
+        QTest::newRow("punto delle migliaia") << "Avere"
+                                              << "1.250"
+                                              << "1.250"
+                                              << "1250,00";
+        // After four digits, or before any, a point can only be the decimal one.
         QTest::newRow("punto come virgola") << "Dare"
-                                            << "12.5"
-                                            << "12,5"
-                                            << "12,50";
-        QTest::newRow("ogni punto") << "Dare"
-                                    << "1.2.3"
-                                    << "1,2,3"
-                                    << "1,2,3";
+                                            << "1234.5"
+                                            << "1234,5"
+                                            << "1234,50";
+        QTest::newRow("punto come virgola all'inizio") << "Avere"
+                                                       << ".5"
+                                                       << ",5"
+                                                       << "0,50";
+        QTest::newRow("punti che non separano migliaia: restano, il salvataggio li rifiuta")
+            << "Dare"
+            << "1.2.3"
+            << "1.2.3"
+            << "1.2.3";
         QTest::newRow("zero") << "Dare"
                               << "0"
                               << "0"
                               << "";
-        QTest::newRow("lettere") << "Avere"
-                                 << "abc"
-                                 << "abc"
-                                 << "";
+        QTest::newRow("lettere: restano, il salvataggio le rifiuta") << "Avere"
+                                                                     << "abc"
+                                                                     << "abc"
+                                                                     << "abc";
         QTest::newRow("negativo") << "Avere"
                                   << "-7"
                                   << "-7"

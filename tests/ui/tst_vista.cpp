@@ -701,6 +701,29 @@ private slots:
         QCOMPARE(totali().last(), QStringLiteral("€ 194,76"));
     }
 
+    // A movement with amounts below the cent: the totals show them rounded, and the balance is
+    // the difference of the totals as shown, not of the sums behind them (1,002).
+    void ilSaldoVieneDaiTotaliComeMostrati()
+    {
+        db::Database archivio = db::Database::apri(m_percorso);
+        archivio.esegui(QStringLiteral(
+            "INSERT INTO TabellaMovimenti (Data, Descrizione, Tipo, Soggetto, TipologiaConto, "
+            "Dare, Avere) VALUES ('2024-03-05', 'Arrotondamento', 'CASSA', 'Millesimi', 'Varie', "
+            "2.006, 1.004)"));
+        archivio.chiudi();
+        m_finestra->ImpostaNomiCampi(
+            {"Data", "Descrizione", "Conto", "Soggetto", "Causale", "Data Com.", "Dare", "Avere"});
+        digitaIn(QStringLiteral("AnnoRif"), QStringLiteral("2024"));
+        digitaIn(QStringLiteral("SoggettoRic"), QStringLiteral("Millesimi"));
+        clic(QStringLiteral("Cerca"));
+        QCOMPARE(totali(), (QStringList{"1", "€ 2,01", "€ 1,00", "€ 1,01"}));
+        QCOMPARE(casella(QStringLiteral("ll_saldo"))->text() + totali().last(),
+                 QStringLiteral("Dare - Avere: € 1,01"));
+        clic(QStringLiteral("Inverti"));
+        QCOMPARE(casella(QStringLiteral("ll_saldo"))->text() + totali().last(),
+                 QStringLiteral("Avere - Dare: € -1,01"));
+    }
+
     void leListeSeguonoLaLoroOrigine()
     {
         m_finestra->OrigineComboTipo = QStringLiteral("S+T");
