@@ -20,7 +20,7 @@ BloccoArchivio::~BloccoArchivio()
 BloccoArchivio::BloccoArchivio(BloccoArchivio &&altro) noexcept
     : m_fd(std::exchange(altro.m_fd, -1))
     , m_presenza(std::exchange(altro.m_presenza, false))
-    , m_sollevato(std::exchange(altro.m_sollevato, false))
+    , m_presenzaSollevata(std::exchange(altro.m_presenzaSollevata, -1))
 {
 }
 
@@ -30,7 +30,7 @@ BloccoArchivio &BloccoArchivio::operator=(BloccoArchivio &&altro) noexcept
         rilascia();
         m_fd = std::exchange(altro.m_fd, -1);
         m_presenza = std::exchange(altro.m_presenza, false);
-        m_sollevato = std::exchange(altro.m_sollevato, false);
+        m_presenzaSollevata = std::exchange(altro.m_presenzaSollevata, -1);
     }
     return *this;
 }
@@ -71,28 +71,34 @@ bool puoScrivere(const QByteArray &archivio)
                     W_OK) == 0;
 }
 
-// The descriptions that hold this process's presences.
-std::vector<int> &presenze()
+// The descriptions that hold this process's presences, and whether an exclusive use of the
+// process has raised each.
+struct Presenza {
+    int fd;
+    bool sollevata;
+};
+
+std::vector<Presenza> &presenze()
 {
-    static std::vector<int> fd;
-    return fd;
+    static std::vector<Presenza> p;
+    return p;
 }
 
 bool stessoFile(int a, int b)
 {
-    struct stat sa {
-    }, sb{};
+    struct stat sa {};
+    struct stat sb {};
     return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 
-// A presence of this process on the sidecar open at `fd`; -1 when there is none.
-int presenzaSu(int fd)
+// A presence of this process on the sidecar open at `fd`, or nullptr.
+Presenza *presenzaSu(int fd)
 {
-    for (const int presenza : presenze())
-        if (stessoFile(presenza, fd))
-            return presenza;
-    return -1;
+    for (Presenza &p : presenze())
+        if (stessoFile(p.fd, fd))
+            return &p;
+    return nullptr;
 }
 
 bool blocca(int fd, short tipo)
@@ -134,14 +140,17 @@ BloccoArchivio::Esito BloccoArchivio::prendi(const QString &percorsoArchivio, Mo
     if (fd < 0)
         return Esito::NonDisponibile;
 
-    // Raised in place: the presence's lock stays shared if the raise is refused.
-    bool sollevato = false;
-    if (const int presenza = esclusivo ? presenzaSu(fd) : -1; presenza >= 0) {
+    // Raised in place: the presence's lock stays shared if the raise is refused. Raised once
+    // only: two exclusive uses would otherwise share one lock, and the first to end would lower
+    // it under the other.
+    Presenza *presenza = esclusivo ? presenzaSu(fd) : nullptr;
+    if (presenza) {
         ::close(fd);
-        fd = ::fcntl(presenza, F_DUPFD_CLOEXEC, 0);
+        if (presenza->sollevata)
+            return Esito::Occupato;
+        fd = ::fcntl(presenza->fd, F_DUPFD_CLOEXEC, 0);
         if (fd < 0)
             return Esito::NonDisponibile;
-        sollevato = true;
     }
     if (!blocca(fd, esclusivo ? F_WRLCK : F_RDLCK)) {
         const int e = errno;
@@ -149,10 +158,13 @@ BloccoArchivio::Esito BloccoArchivio::prendi(const QString &percorsoArchivio, Mo
         return (e == EAGAIN || e == EACCES) ? Esito::Occupato : Esito::NonDisponibile;
     }
     m_fd = fd;
-    m_sollevato = sollevato;
+    if (presenza) {
+        presenza->sollevata = true;
+        m_presenzaSollevata = presenza->fd;
+    }
     m_presenza = modo == Modo::Presenza;
     if (m_presenza)
-        presenze().push_back(fd);
+        presenze().push_back({fd, false});
     return Esito::Preso;
 }
 
@@ -177,14 +189,18 @@ void BloccoArchivio::rilascia()
     if (m_fd < 0)
         return;
     if (m_presenza)
-        std::erase(presenze(), m_fd);
+        std::erase_if(presenze(), [this](const Presenza &p) { return p.fd == m_fd; });
     // The presence's description outlives this copy of it: its lock goes back to shared.
-    if (m_sollevato)
+    if (m_presenzaSollevata >= 0) {
         blocca(m_fd, F_RDLCK);
+        for (Presenza &p : presenze())
+            if (p.fd == m_presenzaSollevata)
+                p.sollevata = false;
+    }
     ::close(m_fd); // closing the last copy of the description drops its lock
     m_fd = -1;
     m_presenza = false;
-    m_sollevato = false;
+    m_presenzaSollevata = -1;
 }
 
 } // namespace db

@@ -40,8 +40,8 @@ public:
 
 private:
     int m_fd = -1;
-    bool m_presenza = false;  // m_fd is a presence of this process
-    bool m_sollevato = false; // m_fd shares a presence's lock, raised to exclusive
+    bool m_presenza = false;      // m_fd is a presence of this process
+    int m_presenzaSollevata = -1; // the presence whose lock m_fd shares, raised to exclusive
 };
 
 } // namespace db

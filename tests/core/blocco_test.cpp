@@ -103,6 +103,17 @@ QString compattazioneAltrui(const QString &percorso)
     return altra.riga();
 }
 
+// What this process gets when it asks for the archive exclusively: 0 when it has it.
+int esclusivoInQuestoProcesso(const QString &percorso)
+{
+    try {
+        db::bloccoEsclusivo(percorso);
+    } catch (const ErroreDb &e) {
+        return e.numero();
+    }
+    return 0;
+}
+
 bool occupato(const QString &esito)
 {
     return esito.startsWith(QStringLiteral("errore %1 ").arg(NumeroErrore::ArchivioInUso));
@@ -120,6 +131,8 @@ TEST_F(Blocco, APresenceLetsItsOwnProcessInAndKeepsTheOtherCopiesOut)
         EXPECT_EQ(lettore.riga(), QString());
         EXPECT_TRUE(lettore.errori().contains(
             QStringLiteral("errore %1").arg(NumeroErrore::AccessoEsclusivoAltrui)));
+        // Nor a second exclusive use of this process, whose end would lower the lock under it.
+        EXPECT_EQ(esclusivoInQuestoProcesso(percorso), NumeroErrore::ArchivioInUso);
     }
     // Lowered back to shared, not dropped.
     EXPECT_TRUE(occupato(compattazioneAltrui(percorso)));
@@ -129,12 +142,7 @@ TEST_F(Blocco, APresenceLetsItsOwnProcessInAndKeepsTheOtherCopiesOut)
         // the presence as it was.
         Lavoratore lettore({QStringLiteral("tieni"), percorso});
         ASSERT_EQ(lettore.riga(), QStringLiteral("pronto")) << lettore.errori().toStdString();
-        try {
-            db::bloccoEsclusivo(percorso);
-            ADD_FAILURE() << "taken while another copy holds the archive";
-        } catch (const ErroreDb &e) {
-            EXPECT_EQ(e.numero(), NumeroErrore::ArchivioInUso);
-        }
+        EXPECT_EQ(esclusivoInQuestoProcesso(percorso), NumeroErrore::ArchivioInUso);
         EXPECT_TRUE(lettore.rilascia());
     }
     EXPECT_TRUE(occupato(compattazioneAltrui(percorso)));
