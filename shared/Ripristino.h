@@ -11,8 +11,9 @@
 // one of our archives, read whole (every page), hold the movements table and carry a schema
 // version no newer than this program's. The archive is then held exclusively to the end; a
 // journal of this process that shows it does not keep the restore out, one of another copy
-// does. A safety copy of it goes into the program folder, or where that cannot be written into
-// the program's data folder, under a name no other file has, which nothing later replaces. The
+// does. A safety copy of it goes into the first of two folders that can be written (the program
+// folder, else the program's data folder), under a name no other file has, which nothing later
+// replaces. The
 // backup is copied to a temporary file beside the archive, written through to the disk and renamed
 // over the archive in one step, so the archive is never missing, empty or half-written; a restored
 // archive that does not open or read whole is replaced by the safety copy, or removed when no
