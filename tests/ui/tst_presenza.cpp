@@ -9,9 +9,9 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/DescrizioniMovimenti.h"
+#include "support/GiornaleDiProva.h"
 #include "support/Lavoratore.h"
 #include "support/MainDiProva.h"
-#include "support/ProvaGiornaleCaricato.h"
 
 #include <QDate>
 #include <QDir>
@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QtTest>
 
 #include <cstdio>
@@ -60,7 +59,7 @@ bool rifiutato(const QString &esito, int numero)
 
 } // namespace
 
-class TestPresenza : public ProvaGiornaleCaricato {
+class TestPresenza : public ProvaGiornale<> {
     Q_OBJECT
 
 private:
@@ -77,27 +76,18 @@ private:
     // into the entry row.
     void caricaNellaRiga(const QString &descrizione)
     {
-        auto *griglia = controllo<QTableView>(QStringLiteral("RigheArt"));
-        const QAbstractItemModel &m = *griglia->model();
-        const auto cella = [&] {
-            for (int r = 0; r < m.rowCount(); ++r)
-                if (m.index(r, 2).data().toString() == descrizione)
-                    return m.index(r, 2);
-            return QModelIndex();
-        };
-        QTRY_VERIFY(cella().isValid());
-        QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {},
-                          griglia->visualRect(cella()).center());
-        QCOMPARE(controllo<QLineEdit>(QStringLiteral("Descrizione"))->text(), descrizione);
+        QTRY_VERIFY(colonnaGriglia(2).contains(descrizione));
+        clicRiga(chiaviGriglia().at(colonnaGriglia(2).indexOf(descrizione)));
+        QCOMPARE(casella(QStringLiteral("Descrizione"))->text(), descrizione);
     }
     void correggiDescrizione(const QString &testo)
     {
-        auto *casella = controllo<QLineEdit>(QStringLiteral("Descrizione"));
-        QTest::mouseClick(casella, Qt::LeftButton);
-        QTest::keyClick(casella, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(casella, testo);
+        QLineEdit *descrizione = casella(QStringLiteral("Descrizione"));
+        QTest::mouseClick(descrizione, Qt::LeftButton);
+        QTest::keyClick(descrizione, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(descrizione, testo);
     }
-    static F_Configurazioni &configurazione()
+    F_Configurazioni &configurazione()
     {
         clic(QStringLiteral("PConfigurazione"));
         return *F_Configurazioni::caricata();
@@ -219,7 +209,7 @@ private slots:
                              ErroreDb::di(NumeroErrore::ArchivioSostituito).descrizione()});
         QCOMPARE(descrizioniSalvate(PercorsoArchivio), prima);
         // What was typed stays, for the user to save again on the archive reopened.
-        QCOMPARE(controllo<QLineEdit>(QStringLiteral("Descrizione"))->text(),
+        QCOMPARE(casella(QStringLiteral("Descrizione"))->text(),
                  QStringLiteral("secondo corretto"));
     }
 };
