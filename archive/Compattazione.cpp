@@ -7,6 +7,7 @@
 #include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
 #include "shared/db/FileProvvisorio.h"
+#include "shared/db/PresenzaArchivio.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -115,6 +116,7 @@ void CompattaSulPosto(const QString &percorso)
     if (!(impronta(percorso) == prima))
         throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
     compatto.mettiAlPosto(db::FileProvvisorio::Modo::Sostituisci);
+    db::PresenzaArchivio::archivioCompattato(percorso);
 }
 
 bool OttimizzaArchivio(const QString &percorso, const VarianteOttimizzazione &variante)

@@ -17,8 +17,10 @@
 enum class PassoCompattazione { Compatta, SostituisciArchivio };
 
 // The whole exchange, without a word to the user. Throws ErroreDb: 3196 while anyone holds the
-// archive, or when it was written between the compaction and the exchange; 3027 when this
-// process cannot write it; the engine's or the file system's failure otherwise.
+// archive (another copy's journal included; this process's own journal does not count), or when
+// it was written between the compaction and the exchange; 3027 when this process cannot write
+// it; 3050 with its path when the archive's lock file cannot be opened; the engine's or the file
+// system's failure otherwise.
 void CompattaSulPosto(const QString &percorso);
 
 namespace Compattazione {

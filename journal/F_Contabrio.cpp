@@ -1,5 +1,6 @@
 #include "F_Contabrio.h"
 
+#include "shared/db/PresenzaArchivio.h"
 #include "shared/ui/Controlli.h"
 
 #include "shared/ui/EventiControllo.h"

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class GraficoMensile;
 class GrigliaMovimenti;
@@ -28,6 +29,10 @@ class QPushButton;
 class QTimer;
 class QWidget;
 class QWindow;
+
+namespace db {
+class PresenzaArchivio;
+}
 
 // The journal: the main window of the program, over the archive at PercorsoArchivio.
 //
@@ -359,6 +364,9 @@ private:
 
     // Form_Load has run to its end: this is the program's journal, and it answers activations.
     bool m_caricata = false;
+    // The hold on the archive shown, from the load to the unload: no other copy of the program
+    // restores or compacts it meanwhile, and a loaded movement is saved into no other file.
+    std::unique_ptr<db::PresenzaArchivio> m_presenza;
 
     ModelloGriglia::NomiCampi m_nomiCampi;
     // Follow the visibility options and the multi-selection switch.

@@ -18,6 +18,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/TerminaProgramma.h"
 #include "shared/db/Database.h"
+#include "shared/db/PresenzaArchivio.h"
 #include "shared/ui/Attivazione.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/FinestraCaricata.h"
@@ -308,8 +309,11 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
             StampanteDisponibile = CercaStampanteConfigurata();
         },
         [] { EseguiBackupAutomatico(); },
-        // A missing or locked archive shows here.
-        [] { db::Database::apri(PercorsoArchivio).chiudi(); },
+        // A missing or locked archive shows here. From here on the journal holds it.
+        [this] {
+            db::Database::apri(PercorsoArchivio).chiudi();
+            m_presenza = std::make_unique<db::PresenzaArchivio>(PercorsoArchivio);
+        },
         [] { ControllaVersione(VersioneProgramma); },
     };
     for (const auto &passo : passi) {

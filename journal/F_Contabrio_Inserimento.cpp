@@ -173,8 +173,8 @@ bool F_Contabrio::controllacampi()
 void F_Contabrio::registraRiga()
 {
     const int rigaInCima = RigaInCimaGriglia();
-    const Salvataggio esito =
-        SalvaMovimento(PercorsoArchivio, RigaInserimento(), ChiediConfermaSovrascrittura);
+    const Salvataggio esito = SalvaMovimento(PercorsoArchivio, RigaInserimento(),
+                                             ChiediConfermaSovrascrittura, m_presenza.get());
     switch (esito.esito) {
     case EsitoSalvataggio::Rinuncia:
         return;

@@ -6,6 +6,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/TestiData.h"
 #include "shared/db/Database.h"
+#include "shared/db/PresenzaArchivio.h"
 
 #include <cmath>
 #include <utility>
@@ -128,7 +129,8 @@ QString AvvisoRigaNonRegistrata(const RigaMovimento &riga)
 }
 
 Salvataggio SalvaMovimento(const QString &percorsoArchivio, const RigaMovimento &riga,
-                           const std::function<bool()> &confermaSovrascrittura)
+                           const std::function<bool()> &confermaSovrascrittura,
+                           const db::PresenzaArchivio *presenza)
 {
     EsecutoreDati esegui;
     const auto nonRegistrato = [&] {
@@ -140,6 +142,13 @@ Salvataggio SalvaMovimento(const QString &percorsoArchivio, const RigaMovimento 
         return nonRegistrato();
     db::Database archivio;
     if (!esegui([&] { archivio = db::Database::apri(percorsoArchivio); }))
+        return nonRegistrato();
+    // Checked with the archive open, whose lock keeps any restore out until the row is written.
+    if (!esegui([&] {
+            if (presenza && IndiceDellaRiga(riga) != 0 &&
+                !presenza->stessoArchivio(percorsoArchivio))
+                throw ErroreDb::di(NumeroErrore::ArchivioSostituito);
+        }))
         return nonRegistrato();
     db::Recordset rs;
     if (!esegui([&] {

@@ -8,6 +8,10 @@
 #include <functional>
 #include <optional>
 
+namespace db {
+class PresenzaArchivio;
+}
+
 // A movement of the journal as the entry row holds it and as the archive stores it, and the save
 // that turns the one into the other. Nothing here touches a widget, so the rules can be checked
 // without a screen.
@@ -100,9 +104,12 @@ struct Salvataggio {
 // Writes a row that passed the entry check into the archive at `percorsoArchivio`: over the
 // loaded movement when it still exists and `confermaSovrascrittura` agrees, else as a new row.
 // Every statement runs under the retry policy; the first one it skips ends the save before the
-// row is written, so a movement is stored whole or not at all.
+// row is written, so a movement is stored whole or not at all. With the journal's `presenza`, a
+// loaded movement is never written into another file than the one it was loaded from (a
+// restore put in its place): 3197 then, and nothing written.
 Salvataggio SalvaMovimento(const QString &percorsoArchivio, const RigaMovimento &riga,
-                           const std::function<bool()> &confermaSovrascrittura);
+                           const std::function<bool()> &confermaSovrascrittura,
+                           const db::PresenzaArchivio *presenza = nullptr);
 
 // The question asked before an existing movement is overwritten: true for Yes.
 bool ChiediConfermaSovrascrittura();

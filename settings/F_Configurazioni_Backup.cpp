@@ -15,6 +15,7 @@
 #include "shared/ui/Twips.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -181,11 +182,12 @@ void F_Configurazioni::RipristinaDb_Click()
         return;
 
     mostraAvvisoAttesa();
+    QString sicurezza;
     try {
-        RipristinaBackup(file, PercorsoArchivio,
-                         CartellaLavoro().isEmpty()
-                             ? QString()
-                             : CartellaLavoro() + QStringLiteral("/Copie di sicurezza"));
+        sicurezza = RipristinaBackup(
+            file, PercorsoArchivio, CartellaProgramma,
+            CartellaLavoro().isEmpty() ? QString()
+                                       : CartellaLavoro() + QStringLiteral("/Copie di sicurezza"));
     } catch (const ErroreDb &e) {
         if (e.numero() == PermessoNegato)
             MsgBox(QStringLiteral("IN QUESTO MOMENTO L'ARCHIVIO RISULTA OCCUPATO, ") +
@@ -198,6 +200,12 @@ void F_Configurazioni::RipristinaDb_Click()
                    Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
         return;
     }
+    // Whoever restored the wrong day must find the archive that was replaced.
+    if (!sicurezza.isEmpty())
+        MsgBox(QStringLiteral("Ripristino effettuato. L'archivio sostituito è stato conservato "
+                              "in:\r") +
+                   QDir::toNativeSeparators(sicurezza),
+               Messaggi::Pulsanti::OK, Messaggi::Icona::Informazione);
     // The journal and this window run on the restored archive from now on; the creation action
     // then completes its tables and settings.
     scaricaDopo();

@@ -1,6 +1,5 @@
 #include "Ripristino.h"
 
-#include "ElencoBackup.h"
 #include "Globali.h"
 #include "Importi.h"
 #include "db/BloccoArchivio.h"
@@ -36,6 +35,22 @@ void passo(PassoRipristino p)
         Ripristino::guastoInstallato(p);
 }
 
+// A damaged file must not take the archive's place, nor stay in it: every page is read once,
+// which also finds a table whose pages are damaged while the list of tables still reads.
+void verificaContenuto(const db::Database &archivio, const QString &danno)
+{
+    QString esito;
+    try {
+        esito = archivio.verificaRapida();
+    } catch (const ErroreDb &e) {
+        esito = e.descrizione();
+    }
+    if (esito != QLatin1String("ok"))
+        throw ErroreDb::di(NumeroErrore::FormatoNonRiconosciuto, danno + esito);
+    if (!archivio.tabelle().contains(QStringLiteral("TabellaMovimenti"), Qt::CaseInsensitive))
+        throw ErroreDb::di(NumeroErrore::TabellaNonTrovata, QStringLiteral("TabellaMovimenti"));
+}
+
 QString versioneArchivio(db::Database &archivio)
 {
     if (!archivio.tabelle().contains(QStringLiteral("TabellaVersione"), Qt::CaseInsensitive))
@@ -65,13 +80,30 @@ void copiaSicurezza(const QString &archivio, const QString &destinazione)
     }
 }
 
+// A folder this process may make files in: tried, since permission bits do not tell (a
+// read-only file system, or the rights of the super-user).
+bool cartellaScrivibile(const QString &cartella)
+{
+    if (cartella.isEmpty() || !QDir().mkpath(cartella))
+        return false;
+    try {
+        const db::FileProvvisorio prova(cartella + QStringLiteral("/prova"));
+        return true;
+    } catch (const ErroreDb &) {
+        return false;
+    }
+}
+
 // Under a name of its own: an earlier safety copy, of this restore's archive or of any other,
 // is never replaced.
-QString conservaCopiaSicurezza(const QString &archivio, const QString &cartella)
+QString conservaCopiaSicurezza(const QString &archivio, const QString &cartellaPreferita,
+                               const QString &cartellaRiserva)
 {
     if (!QFileInfo::exists(archivio))
         return {}; // no archive, nothing to keep
-    if (cartella.isEmpty() || !QDir().mkpath(cartella))
+    const QString cartella =
+        cartellaScrivibile(cartellaPreferita) ? cartellaPreferita : cartellaRiserva;
+    if (!cartellaScrivibile(cartella))
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, cartella);
     const QString base =
         NomeCopiaSicurezza(QFileInfo(archivio).fileName(), QDateTime::currentDateTime());
@@ -109,16 +141,14 @@ void mettiAlPosto(const QString &sorgente, const QString &archivio, bool annunci
     temporaneo.mettiAlPosto(db::FileProvvisorio::Modo::Sostituisci);
 }
 
-// After the exchange: the restored archive must open under the lock this restore holds.
+// After the exchange: the restored archive must open under the lock this restore holds, and be
+// whole.
 void verificaRipristinato(const QString &archivio)
 {
     passo(PassoRipristino::Verifica);
     db::Database ripristinato = db::Database::apriSottoBlocco(archivio);
-    const bool conMovimenti =
-        ripristinato.tabelle().contains(QStringLiteral("TabellaMovimenti"), Qt::CaseInsensitive);
+    verificaContenuto(ripristinato, QStringLiteral("L'archivio ripristinato è danneggiato: "));
     ripristinato.chiudi();
-    if (!conMovimenti)
-        throw ErroreDb::di(NumeroErrore::TabellaNonTrovata, QStringLiteral("TabellaMovimenti"));
 }
 
 } // namespace
@@ -131,8 +161,8 @@ QString NomeCopiaSicurezza(const QString &nomeArchivio, const QDateTime &momento
 
 void VerificaBackupDaRipristinare(const QString &backup)
 {
-    VerificaArchivioLeggibile(backup);
     db::Database archivio = db::Database::apriInSolaLettura(backup);
+    verificaContenuto(archivio, QStringLiteral("La copia di backup è danneggiata: "));
     const QString versione = versioneArchivio(archivio);
     archivio.chiudi();
     if (ConvertiInImporto(versione) > ConvertiInImporto(VersioneProgramma))
@@ -144,21 +174,23 @@ void VerificaBackupDaRipristinare(const QString &backup)
 }
 
 QString RipristinaBackup(const QString &backup, const QString &archivio,
-                         const QString &cartellaSicurezza)
+                         const QString &cartellaSicurezza, const QString &cartellaRiserva)
 {
     VerificaBackupDaRipristinare(backup);
     passo(PassoRipristino::Blocco);
     db::BloccoArchivio blocco;
-    if (blocco.prendi(archivio, db::BloccoArchivio::Modo::Esclusivo) !=
-        db::BloccoArchivio::Esito::Preso)
+    const auto esito = blocco.prendi(archivio, db::BloccoArchivio::Modo::Esclusivo);
+    if (esito == db::BloccoArchivio::Esito::Occupato)
         throw ErroreDb(PermessoNegato, QStringLiteral("Permesso negato"));
+    if (esito != db::BloccoArchivio::Esito::Preso)
+        throw db::erroreBloccoEsclusivo(esito, archivio); // no restart would help
 
     // Under the lock no other copy writes in the archive's place: what a stopped restore or
     // compaction left goes now.
     db::rimuoviProvvisoriAbbandonati(QFileInfo(archivio).path(), QFileInfo(archivio).fileName(),
                                      std::chrono::seconds(0));
     passo(PassoRipristino::CopiaSicurezza);
-    const QString sicurezza = conservaCopiaSicurezza(archivio, cartellaSicurezza);
+    const QString sicurezza = conservaCopiaSicurezza(archivio, cartellaSicurezza, cartellaRiserva);
     mettiAlPosto(backup, archivio, true);
     try {
         verificaRipristinato(archivio);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace db {
 
@@ -18,6 +19,8 @@ BloccoArchivio::~BloccoArchivio()
 
 BloccoArchivio::BloccoArchivio(BloccoArchivio &&altro) noexcept
     : m_fd(std::exchange(altro.m_fd, -1))
+    , m_presenza(std::exchange(altro.m_presenza, false))
+    , m_presenzaSollevata(std::exchange(altro.m_presenzaSollevata, -1))
 {
 }
 
@@ -26,6 +29,8 @@ BloccoArchivio &BloccoArchivio::operator=(BloccoArchivio &&altro) noexcept
     if (this != &altro) {
         rilascia();
         m_fd = std::exchange(altro.m_fd, -1);
+        m_presenza = std::exchange(altro.m_presenza, false);
+        m_presenzaSollevata = std::exchange(altro.m_presenzaSollevata, -1);
     }
     return *this;
 }
@@ -66,6 +71,46 @@ bool puoScrivere(const QByteArray &archivio)
                     W_OK) == 0;
 }
 
+// The descriptions that hold this process's presences, and whether an exclusive use of the
+// process has raised each.
+struct Presenza {
+    int fd;
+    bool sollevata;
+};
+
+std::vector<Presenza> &presenze()
+{
+    static std::vector<Presenza> p;
+    return p;
+}
+
+bool stessoFile(int a, int b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// A presence of this process on the sidecar open at `fd`, or nullptr.
+Presenza *presenzaSu(int fd)
+{
+    for (Presenza &p : presenze())
+        if (stessoFile(p.fd, fd))
+            return &p;
+    return nullptr;
+}
+
+bool blocca(int fd, short tipo)
+{
+    struct flock f {};
+    f.l_type = tipo;
+    f.l_whence = SEEK_SET;
+    f.l_start = 0;
+    f.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &f) == 0;
+}
+
 } // namespace
 
 BloccoArchivio::Esito BloccoArchivio::prendi(const QString &percorsoArchivio, Modo modo)
@@ -76,7 +121,8 @@ BloccoArchivio::Esito BloccoArchivio::prendi(const QString &percorsoArchivio, Mo
     // Only a process that may write the archive locks it exclusively or makes its sidecar: one
     // that can only read it must never keep the others from saving.
     const bool scrittore = puoScrivere(archivio);
-    if (!scrittore && modo == Modo::Esclusivo)
+    const bool esclusivo = modo == Modo::Esclusivo;
+    if (!scrittore && esclusivo)
         return Esito::NonConsentito;
 
     int fd = -1;
@@ -89,22 +135,36 @@ BloccoArchivio::Esito BloccoArchivio::prendi(const QString &percorsoArchivio, Mo
         if (fd >= 0)
             togliScritturaAltrui(fd);
     }
-    if (fd < 0 && modo == Modo::Condiviso)
+    if (fd < 0 && !esclusivo)
         fd = ::open(sidecar.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Esito::NonDisponibile;
 
-    struct flock f {};
-    f.l_type = modo == Modo::Esclusivo ? F_WRLCK : F_RDLCK;
-    f.l_whence = SEEK_SET;
-    f.l_start = 0;
-    f.l_len = 1;
-    if (::fcntl(fd, F_OFD_SETLK, &f) != 0) {
+    // Raised in place: the presence's lock stays shared if the raise is refused. Raised once
+    // only: two exclusive uses would otherwise share one lock, and the first to end would lower
+    // it under the other.
+    Presenza *presenza = esclusivo ? presenzaSu(fd) : nullptr;
+    if (presenza) {
+        ::close(fd);
+        if (presenza->sollevata)
+            return Esito::Occupato;
+        fd = ::fcntl(presenza->fd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            return Esito::NonDisponibile;
+    }
+    if (!blocca(fd, esclusivo ? F_WRLCK : F_RDLCK)) {
         const int e = errno;
         ::close(fd);
         return (e == EAGAIN || e == EACCES) ? Esito::Occupato : Esito::NonDisponibile;
     }
     m_fd = fd;
+    if (presenza) {
+        presenza->sollevata = true;
+        m_presenzaSollevata = presenza->fd;
+    }
+    m_presenza = modo == Modo::Presenza;
+    if (m_presenza)
+        presenze().push_back({fd, false});
     return Esito::Preso;
 }
 
@@ -126,10 +186,21 @@ bool BloccoArchivio::inUsoEsclusivo(const QString &percorsoArchivio)
 
 void BloccoArchivio::rilascia()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd); // closing the description drops its lock
-        m_fd = -1;
+    if (m_fd < 0)
+        return;
+    if (m_presenza)
+        std::erase_if(presenze(), [this](const Presenza &p) { return p.fd == m_fd; });
+    // The presence's description outlives this copy of it: its lock goes back to shared.
+    if (m_presenzaSollevata >= 0) {
+        blocca(m_fd, F_RDLCK);
+        for (Presenza &p : presenze())
+            if (p.fd == m_presenzaSollevata)
+                p.sollevata = false;
     }
+    ::close(m_fd); // closing the last copy of the description drops its lock
+    m_fd = -1;
+    m_presenza = false;
+    m_presenzaSollevata = -1;
 }
 
 } // namespace db

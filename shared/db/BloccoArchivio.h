@@ -10,7 +10,12 @@ namespace db {
 // process alike, and go away with the handle even if the process dies.
 class BloccoArchivio {
 public:
-    enum class Modo { Condiviso, Esclusivo };
+    // Presenza: shared, and standing for this process itself (the journal that shows the
+    // archive). An exclusive lock this process asks for later, while no other handle holds the
+    // archive, is taken by raising the presence's own lock in place and is lowered back to
+    // shared on release: the process's own journal never keeps it out, and no other copy of the
+    // program can take the archive in between.
+    enum class Modo { Condiviso, Esclusivo, Presenza };
     enum class Esito { Preso, Occupato, NonDisponibile, NonConsentito };
 
     BloccoArchivio() = default;
@@ -20,9 +25,10 @@ public:
     BloccoArchivio(const BloccoArchivio &) = delete;
     BloccoArchivio &operator=(const BloccoArchivio &) = delete;
 
-    // Tries once, without waiting. NonDisponibile: the sidecar cannot be made or opened (a
-    // read-only folder); the archive is then used without the lock. NonConsentito: an exclusive
-    // lock asked by a process that cannot write the archive.
+    // Tries once, without waiting. NonDisponibile: the sidecar cannot be made, opened or locked
+    // (a read-only folder, a sidecar another user made and only that user may write); a shared
+    // lock then leaves the archive used without it. NonConsentito: an exclusive lock asked by a
+    // process that cannot write the archive.
     Esito prendi(const QString &percorsoArchivio, Modo modo);
     void rilascia();
 
@@ -34,6 +40,8 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_presenza = false;      // m_fd is a presence of this process
+    int m_presenzaSollevata = -1; // the presence whose lock m_fd shares, raised to exclusive
 };
 
 } // namespace db

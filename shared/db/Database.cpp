@@ -770,9 +770,25 @@ BloccoArchivio bloccoEsclusivo(const QString &percorso)
     const BloccoArchivio::Esito esito = esclusivo.prendi(percorso, BloccoArchivio::Modo::Esclusivo);
     if (esito == BloccoArchivio::Esito::Preso)
         return esclusivo;
-    if (esito == BloccoArchivio::Esito::NonConsentito)
-        throw ErroreDb::di(NumeroErrore::SolaLettura, percorso);
-    throw ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
+    throw erroreBloccoEsclusivo(esito, percorso);
+}
+
+ErroreDb erroreBloccoEsclusivo(BloccoArchivio::Esito esito, const QString &percorso)
+{
+    switch (esito) {
+    case BloccoArchivio::Esito::NonConsentito:
+        return ErroreDb::di(NumeroErrore::SolaLettura, percorso);
+    case BloccoArchivio::Esito::NonDisponibile:
+        return ErroreDb::di(
+            NumeroErrore::BloccoNonApribile,
+            QDir::toNativeSeparators(BloccoArchivio::percorsoSidecar(percorso)) +
+                QStringLiteral(" (è di un altro utente, o la cartella non ne consente la "
+                               "scrittura)"));
+    case BloccoArchivio::Esito::Occupato:
+    case BloccoArchivio::Esito::Preso:
+        break;
+    }
+    return ErroreDb::di(NumeroErrore::ArchivioInUso, percorso);
 }
 
 void compattaArchivio(const QString &sorgente, const QString &destinazione)

@@ -110,8 +110,13 @@ private:
 };
 
 // Takes the archive exclusively, without waiting: 3024 when it is missing, 3343 when it is not
-// one of ours, 3027 when this process cannot write it, 3196 while anyone holds it.
+// one of ours, then as erroreBloccoEsclusivo.
 BloccoArchivio bloccoEsclusivo(const QString &percorso);
+
+// Why an exclusive lock on the archive was not had: 3196 while anyone holds it; 3027 when this
+// process cannot write it; 3050, with the lock file's path, when that file cannot be opened or
+// locked (another user's, in a folder this user may not write): no wait would ever change that.
+ErroreDb erroreBloccoEsclusivo(BloccoArchivio::Esito esito, const QString &percorso);
 
 // Compacts an archive into a new file. 3196 while anyone holds the source open; 3204 when the
 // destination exists. The destination appears whole or not at all.

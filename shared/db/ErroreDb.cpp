@@ -26,6 +26,7 @@ QString testoStandard(int numero)
                                                  "di oggetto.")},
         {ErroreDiscoORete, QStringLiteral("Errore del disco o della rete.")},
         {PercorsoNonValido, QStringLiteral("Percorso non valido.")},
+        {BloccoNonApribile, QStringLiteral("Impossibile aprire il file di blocco dell'archivio:")},
         {AperturaNegata, QStringLiteral("Impossibile aprire il file: è già in uso esclusivo "
                                         "da parte di un altro utente oppure non si dispone "
                                         "dell'autorizzazione.")},
@@ -37,6 +38,11 @@ QString testoStandard(int numero)
         {CampoDuplicato, QStringLiteral("Impossibile definire un campo più di una volta.")},
         {ArchivioInUso, QStringLiteral("Impossibile eseguire l'operazione: l'archivio è "
                                        "aperto da un altro utente.")},
+        {ArchivioSostituito,
+         QStringLiteral("L'archivio è stato sostituito da quando il giornale lo ha caricato (un "
+                        "ripristino o un altro file messo al suo posto): i movimenti mostrati "
+                        "sono di quello di prima. Scegliere \"Disconnetti\" e aprire di nuovo "
+                        "l'archivio.")},
         {DatabaseEsistente, QStringLiteral("Il database esiste già.")},
         {RecordBloccato, QStringLiteral("Impossibile aggiornare. Attualmente bloccato da un "
                                         "altro utente.")},

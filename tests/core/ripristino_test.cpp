@@ -4,13 +4,17 @@
 #include "shared/Ripristino.h"
 #include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
+#include "support/AltroUtente.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/DescrizioniMovimenti.h"
+#include "support/Lavoratore.h"
 #include "support/NomiCasi.h"
+#include "support/PaginaDanneggiata.h"
 #include "support/ProcessoDetentore.h"
 #include "support/ProvvisorioAltrui.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -172,6 +176,58 @@ TEST_F(RipristinoBackup, AnUnreadableArchiveIsKeptAsItStood)
     EXPECT_EQ(descrizioniSalvate(archivio), QStringList{QStringLiteral("dal backup")});
 }
 
+TEST_F(RipristinoBackup, TheSafetyCopyGoesToTheProgramFolder)
+{
+    const QString programma = dir.percorso(QStringLiteral("programma"));
+    const QString copia = RipristinaBackup(backup, archivio, programma, sicurezza);
+    EXPECT_EQ(QFileInfo(copia).path(), programma);
+    EXPECT_EQ(descrizioniSalvate(copia), (QStringList{"attuale", "più recente"}));
+    EXPECT_EQ(copieDiSicurezza(), QStringList());
+}
+
+// Another user's copy of the program, installed where that user may not write: the safety copy
+// goes into the data folder instead, and the restore goes on.
+TEST_F(RipristinoBackup, WhereTheProgramFolderCannotBeWrittenTheSafetyCopyGoesToTheDataFolder)
+{
+    if (!altroUtenteDisponibile())
+        GTEST_SKIP() << "another user is needed: the test runs as root to become one";
+    impostaPermessi(dir.cartella(), 0777);
+    for (const QString &file : {archivio, backup}) {
+        impostaPermessi(file, 0666);
+        QFile::remove(db::BloccoArchivio::percorsoSidecar(file)); // that user makes its own
+    }
+    const QString programma = dir.percorso(QStringLiteral("programma"));
+    QDir().mkpath(programma);
+    impostaPermessi(programma, 0755);
+    const QString dati = dir.percorso(QStringLiteral("dati"));
+
+    Lavoratore altro({QStringLiteral("ripristina"), backup, archivio, programma, dati},
+                     diventaAltroUtente);
+    const QString esito = altro.riga();
+    ASSERT_TRUE(esito.startsWith(QLatin1String("ripristinato ")))
+        << esito.toStdString() << altro.errori().toStdString();
+    const QString copia = esito.section(QLatin1Char(' '), 1);
+    EXPECT_EQ(QFileInfo(copia).path(), dati);
+    EXPECT_EQ(descrizioniSalvate(copia), (QStringList{"attuale", "più recente"}));
+    EXPECT_EQ(QDir(programma).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(descrizioniSalvate(archivio), QStringList{QStringLiteral("dal backup")});
+}
+
+TEST_F(RipristinoBackup, WithNoArchiveBeforeACheckFailedAfterTheExchangeLeavesNoFileAtItsPath)
+{
+    QFile::remove(archivio);
+    ::Ripristino::impostaGuasto([](PassoRipristino passo) {
+        if (passo == PassoRipristino::Verifica)
+            throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, QStringLiteral("di prova"));
+    });
+    EXPECT_EQ(numero([&] { RipristinaBackup(backup, archivio, sicurezza); }),
+              NumeroErrore::ErroreDiscoORete);
+    EXPECT_FALSE(QFileInfo::exists(archivio));
+    EXPECT_FALSE(QFileInfo(archivio).isSymLink());
+    EXPECT_EQ(copieDiSicurezza(), QStringList());
+    EXPECT_EQ(estranei(), QStringList());
+}
+
 struct CasoBackupNonValido {
     const char *nome;
     std::function<void(const QString &backup)> prepara;
@@ -197,25 +253,28 @@ TEST_P(BackupNonValido, IsRefusedAndTheArchiveStaysByteForByte)
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, BackupNonValido,
-    ::testing::Values(CasoBackupNonValido{"TextFileNamedMdb",
-                                          [](const QString &b) { scriviFile(b, "solo testo\n"); },
-                                          NumeroErrore::FormatoNonRiconosciuto},
-                      CasoBackupNonValido{"DeletedAfterListing",
-                                          [](const QString &b) { QFile::remove(b); },
-                                          NumeroErrore::FileNonTrovato},
-                      CasoBackupNonValido{"WithoutMovements",
-                                          [](const QString &b) {
-                                              QFile::remove(b);
-                                              db::Database::crea(b).chiudi();
-                                          },
-                                          NumeroErrore::TabellaNonTrovata},
-                      CasoBackupNonValido{"FromANewerProgram",
-                                          [](const QString &b) {
-                                              db::Database::apri(b).esegui(QStringLiteral(
-                                                  "INSERT INTO TabellaVersione (Versione) "
-                                                  "VALUES ('9.9.9')"));
-                                          },
-                                          NumeroErrore::FormatoNonRiconosciuto}),
+    ::testing::Values(
+        CasoBackupNonValido{"TextFileNamedMdb",
+                            [](const QString &b) { scriviFile(b, "solo testo\n"); },
+                            NumeroErrore::FormatoNonRiconosciuto},
+        CasoBackupNonValido{"DeletedAfterListing", [](const QString &b) { QFile::remove(b); },
+                            NumeroErrore::FileNonTrovato},
+        CasoBackupNonValido{"WithoutMovements",
+                            [](const QString &b) {
+                                QFile::remove(b);
+                                db::Database::crea(b).chiudi();
+                            },
+                            NumeroErrore::TabellaNonTrovata},
+        CasoBackupNonValido{"DamagedMovementsPage",
+                            [](const QString &b) { EXPECT_TRUE(danneggiaPaginaMovimenti(b)); },
+                            NumeroErrore::FormatoNonRiconosciuto},
+        CasoBackupNonValido{"FromANewerProgram",
+                            [](const QString &b) {
+                                db::Database::apri(b).esegui(
+                                    QStringLiteral("INSERT INTO TabellaVersione (Versione) "
+                                                   "VALUES ('9.9.9')"));
+                            },
+                            NumeroErrore::FormatoNonRiconosciuto}),
     [](const ::testing::TestParamInfo<CasoBackupNonValido> &caso) {
         return std::string(caso.param.nome);
     });

@@ -4,6 +4,7 @@
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/Ripristino.h"
+#include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
 #include "shared/ui/Attendere.h"
 #include "support/ArchivioTemporaneo.h"
@@ -11,6 +12,7 @@
 #include "support/DescrizioniMovimenti.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/PaginaDanneggiata.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -30,6 +32,8 @@ const QString Avvertenza = QStringLiteral(
     "Attenzione: un errato ripristino potrebbe causare la perdita di tutti i dati, continuare?");
 const QString NonEffettuato =
     QStringLiteral("Problemi nella procedura di ripristino ... ripristino non effettuato");
+const QString Effettuato =
+    QStringLiteral("Ripristino effettuato. L'archivio sostituito è stato conservato in:\r");
 const QString Occupato =
     QStringLiteral("IN QUESTO MOMENTO L'ARCHIVIO RISULTA OCCUPATO, \r RITENTARE L'OPERAZIONE "
                    "DOPO AVER RIAVVIATO IL PROGRAMMA");
@@ -60,6 +64,7 @@ private:
         return trovaControllo<T>(finestra(), nome);
     }
     QString cartellaBackup() const { return m_dir->percorso(QStringLiteral("copie")); }
+    QString cartellaProgramma() const { return m_dir->percorso(QStringLiteral("programma")); }
     QString backupDiOggi() const
     {
         return cartellaBackup() + QLatin1Char('/') +
@@ -88,6 +93,7 @@ private:
         QTest::mouseClick(lista()->viewport(), Qt::LeftButton, {},
                           lista()->visualItemRect(trovati.first()).center());
     }
+    static QString sidecar() { return db::BloccoArchivio::percorsoSidecar(PercorsoArchivio); }
     // A backup of another day in the backup folder, holding the archive as it is now.
     QString backupDelGiorno(const QString &nome)
     {
@@ -128,6 +134,8 @@ private slots:
         NomeFileArchivio = QStringLiteral("Archivio.mdb");
         QVERIFY(QFile::copy(m_modello->percorso(QStringLiteral("Modello.mdb")), PercorsoArchivio));
         aggiungiDescrizione(PercorsoArchivio, QStringLiteral("primo"));
+        QDir().mkpath(cartellaProgramma());
+        CartellaProgramma = cartellaProgramma();
         DimenticaAccessoVerificato();
         AccessoConsentito = false;
         m_messaggi = std::make_unique<MessaggiScriptati>();
@@ -141,6 +149,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         F_Configurazioni::impostaRicaricaGiornale({});
         m_messaggi.reset();
+        CartellaProgramma.clear();
     }
 
     // The backup on request.
@@ -253,7 +262,14 @@ private slots:
         m_messaggi->rispondi(Messaggi::Risposta::Si);
         m_messaggi->digita(QStringLiteral("si"));
         clicca(QStringLiteral("RipristinaDb"));
-        QCOMPARE(m_messaggi->mostrati, QStringList{Avvertenza});
+        // One message names the archive replaced, kept in the program folder.
+        const QStringList copie = QDir(cartellaProgramma()).entryList(QDir::Files);
+        QCOMPARE(copie.size(), 1);
+        const QString copia = cartellaProgramma() + QLatin1Char('/') + copie.first();
+        QCOMPARE(m_messaggi->mostrati, (QStringList{Avvertenza, Effettuato + copia}));
+        QCOMPARE(m_messaggi->ultimo.icona, Messaggi::Icona::Informazione);
+        QCOMPARE(descrizioniSalvate(copia),
+                 (QStringList{QStringLiteral("primo"), QStringLiteral("dopo il backup")}));
         QCOMPARE(descrizioniSalvate(PercorsoArchivio), QStringList{QStringLiteral("primo")});
         // The journal runs on the restored archive; this window is loaded again, hidden.
         QCOMPARE(m_ricariche, 1);
@@ -312,6 +328,8 @@ private slots:
         QTest::newRow("deleted after listing") << "eliminato";
         QTest::newRow("archive held by another copy") << "tenuto";
         QTest::newRow("failure at the rename") << "guasto";
+        QTest::newRow("damaged movements page") << "danneggiato";
+        QTest::newRow("lock file that cannot be opened") << "blocco";
     }
 
     void aRefusedRestoreSaysWhyAndLeavesTheArchive()
@@ -327,6 +345,10 @@ private slots:
             QFile::remove(copia);
         else if (caso == QLatin1String("tenuto"))
             altro = db::Database::apri(PercorsoArchivio);
+        else if (caso == QLatin1String("danneggiato"))
+            QVERIFY(danneggiaPaginaMovimenti(copia));
+        else if (caso == QLatin1String("blocco"))
+            QVERIFY(QFile::remove(sidecar()) && QDir().mkdir(sidecar()));
         else
             Ripristino::impostaGuasto([](PassoRipristino passo) {
                 if (passo == PassoRipristino::Sostituzione)
@@ -340,6 +362,12 @@ private slots:
             QCOMPARE(detto, Occupato);
         else
             QVERIFY2(detto.startsWith(NonEffettuato), qPrintable(detto));
+        // The reason is named: no restart would mend these.
+        if (caso == QLatin1String("danneggiato"))
+            QVERIFY2(detto.contains(QStringLiteral("La copia di backup è danneggiata")),
+                     qPrintable(detto));
+        if (caso == QLatin1String("blocco"))
+            QVERIFY2(detto.contains(sidecar()), qPrintable(detto));
         QCOMPARE(m_messaggi->ultimo.icona, Messaggi::Icona::Critico);
         if (altro.impostato())
             altro.chiudi();

@@ -20,7 +20,12 @@
 //                                          <periodo> ms, printing "pronto" at the first hold,
 //                                          until its standard input closes
 //   compatta <archivio>                   prints "inizio", compacts the archive in place,
-//                                          prints "compattato"
+//                                          prints "compattato", or "errore <n> <descrizione>"
+//   ripristina <backup> <archivio> <cartella> <riserva>
+//                                          restores the backup over the archive, keeping the
+//                                          safety copy in the folder (or in the reserve one);
+//                                          prints "ripristinato <copia>", or "errore <n>
+//                                          <descrizione>"
 //   esporta <file> <righe> <etichetta>    prints "pronto", waits for its standard input to
 //                                          close, exports that many rows named after the label
 //                                          to the file; prints "scritto" or "fallito"
@@ -40,6 +45,7 @@
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
+#include "shared/Ripristino.h"
 #include "shared/TerminaProgramma.h"
 #include "shared/db/BloccoArchivio.h"
 #include "shared/db/Collazione.h"
@@ -306,13 +312,20 @@ int alterna(const QString &percorso, int tenuto, int periodo)
     }
 }
 
+// The failure as the test reads it: its number, then what the user is told.
+int erroreRiportato(const ErroreDb &e)
+{
+    scriviRiga(QStringLiteral("errore %1 %2").arg(e.numero()).arg(e.descrizione()));
+    return 2;
+}
+
 int compatta(const QString &percorso)
 {
     scriviRiga(QStringLiteral("inizio"));
     try {
         CompattaSulPosto(percorso);
     } catch (const ErroreDb &e) {
-        return fallisci(QStringLiteral("errore %1").arg(e.numero()));
+        return erroreRiportato(e);
     }
     scriviRiga(QStringLiteral("compattato"));
     return 0;
@@ -345,6 +358,17 @@ int provvisorio(const QString &file)
         attendiFineIngresso();
     } catch (const ErroreDb &e) {
         return fallisci(QStringLiteral("errore %1").arg(e.numero()));
+    }
+    return 0;
+}
+
+int ripristina(const QStringList &a)
+{
+    try {
+        scriviRiga(QStringLiteral("ripristinato ") +
+                   RipristinaBackup(a.at(2), a.at(3), a.at(4), a.at(5)));
+    } catch (const ErroreDb &e) {
+        return erroreRiportato(e);
     }
     return 0;
 }
@@ -382,6 +406,8 @@ int main(int argc, char *argv[])
         return alterna(percorso, a.at(3).toInt(), a.at(4).toInt());
     if (comando == QLatin1String("compatta") && a.size() == 3)
         return compatta(percorso);
+    if (comando == QLatin1String("ripristina") && a.size() == 6)
+        return ripristina(a);
     if (comando == QLatin1String("cancella") && a.size() == 4) {
         try {
             db::Database archivio = db::Database::apri(percorso);
@@ -428,5 +454,6 @@ int main(int argc, char *argv[])
     }
     return fallisci(QStringLiteral(
         "uso: archive_worker aggiungi|cancella|lista|tieni|esclusivo|interrotto|scrivi-variabile|"
-        "leggi-variabile|loghi|alterna|compatta|esporta|provvisorio <archivio> ... | lavoro"));
+        "leggi-variabile|loghi|alterna|compatta|ripristina|esporta|provvisorio <archivio> ... | "
+        "lavoro"));
 }
