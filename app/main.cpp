@@ -1,4 +1,4 @@
-#include "archive/AvvioSelezione.h"
+#include "app/AvvioSelezione.h"
 #include "journal/CollegaFinestre.h"
 #include "shared/Percorsi.h"
 #include "shared/db/FileProvvisorio.h"

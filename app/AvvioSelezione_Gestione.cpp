@@ -1,10 +1,10 @@
 #include "AvvioSelezione.h"
 
-#include "Compattazione.h"
-#include "CreazioneArchivio.h"
-#include "ImpostazioniBackup.h"
-#include "Installazione.h"
-#include "NomeArchivio.h"
+#include "archive/Compattazione.h"
+#include "archive/CreazioneArchivio.h"
+#include "archive/ImpostazioniBackup.h"
+#include "archive/Installazione.h"
+#include "archive/NomeArchivio.h"
 
 #include "shared/ApriCartella.h"
 #include "shared/AzioniFinestre.h"
