@@ -1,9 +1,9 @@
 #include "Compattazione.h"
 
 #include "shared/Aggancio.h"
-#include "shared/FileDiLavoro.h"
 #include "shared/FileSicuri.h"
 #include "shared/Percorsi.h"
+#include "shared/RecuperoArchivio.h"
 #include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
 #include "shared/db/FileProvvisorio.h"

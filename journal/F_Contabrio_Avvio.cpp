@@ -6,7 +6,7 @@
 #include "shared/RitornoAvvio.h"
 
 #include "archive/CreazioneArchivio.h"
-#include "journal/ArchivioScelto.h"
+#include "journal/ArchivioUtilizzabile.h"
 #include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/Backup.h"
