@@ -3,7 +3,7 @@
 #include "shared/Aggancio.h"
 
 // What the windows below the journal and the configuration window may ask of them. The journal
-// installs the real actions at start-up (journal/CollegaFinestre.h); until then nothing is
+// installs the real actions at start-up (app/CollegaFinestre.h); until then nothing is
 // loaded and every action does nothing.
 
 namespace AzioniGiornale {

@@ -1,6 +1,6 @@
 #include "CollegaFinestre.h"
 
-#include "F_Contabrio.h"
+#include "journal/F_Contabrio.h"
 
 #include "settings/F_Configurazioni.h"
 #include "shared/AzioniFinestre.h"
