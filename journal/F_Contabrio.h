@@ -221,10 +221,8 @@ private:
     enum class EsitoCaricamento { Caricata, DaRicaricare, Rifiutata };
     enum class EsitoPasso { Avanti, DaRicaricare };
     void costruisciComandi();
-    void costruisciVisibilita(QWidget &barra);
+    // The print options, the print buttons and their handlers (F_Contabrio_Stampa.cpp).
     void costruisciOpzioniStampa(QWidget &barra);
-    void costruisciCorniceGrafico(QWidget &finestra);
-    // The print buttons and the handlers of the print options (F_Contabrio_Stampa.cpp).
     void costruisciStampa(QWidget &barra);
     void impostaSuggerimentoStampa();
     void Command2_Click();
@@ -244,6 +242,7 @@ private:
     void PParametri_Click();
 
     // The monthly charts (F_Contabrio_Grafico.cpp).
+    void costruisciCorniceGrafico(QWidget &finestra);
     void costruisciGrafico(QGroupBox &cornice);
     void costruisciConfronto(QGroupBox &cornice);
     void collegaGrafico();
@@ -398,6 +397,7 @@ private:
     CompletamentoDescrizione m_completamento;
 
     // Hidden and visible movements (F_Contabrio_Visibilita.cpp).
+    void costruisciVisibilita(QWidget &barra);
     void costruisciNascondiVisualizza(QWidget &barra);
     void Visibilita_MouseUp(Visibilita v);
     void NascondiMovimenti_Click();
