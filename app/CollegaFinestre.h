@@ -1,6 +1,6 @@
 #pragma once
 
-// Installs what the windows below the journal ask of the journal and of the configuration
-// window (shared/AzioniFinestre.h): the launcher shows the journal, the configuration window
-// reloads it. The program runs it once at start-up, before its first window.
+// Installs what the layers below ask of the windows above them: the configuration window reloads
+// the journal (shared/AzioniFinestre.h). The program runs it once at start-up, before its first
+// window; so does every test program.
 void CollegaFinestre();
