@@ -25,7 +25,8 @@ namespace Compattazione {
 namespace {
 Aggancio<void(PassoCompattazione)> &guasto()
 {
-    static Aggancio<void(PassoCompattazione)> a;
+    // Until a test installs a fault, every step runs as it is.
+    static Aggancio<void(PassoCompattazione)> a([](PassoCompattazione) {});
     return a;
 }
 } // namespace

@@ -4,7 +4,7 @@
 
 // What the configuration window, below the journal, asks of it: "Chiudi" reloads the journal and
 // waits while a journal procedure is under way. The real actions are installed at start-up
-// (app/CollegaFinestre.h); until then nothing is loaded and every action does nothing.
+// (app/CollegaFinestre.h); one called before that stops the program.
 
 namespace AzioniGiornale {
 // Loads the program's journal when it is not loaded, then shows it.
