@@ -42,7 +42,7 @@ void F_Contabrio::costruisciVisibilita(QWidget &barra)
         opzioneGruppo(*cornice, QStringLiteral("Tutti"), QStringLiteral(" Tutti"), 1080, Larghezza);
     m_visibile->setChecked(true);
     // The next refresh filters by the option shown, however it was changed; only a mouse
-    // choice stores it and refreshes at once (F_Contabrio_Visibilita.cpp).
+    // choice stores it and refreshes at once (Visibilita_MouseUp).
     const auto segui = [this](QRadioButton *o, Visibilita v) {
         connect(o, &QRadioButton::toggled, this, [this, v](bool scelta) {
             if (scelta)
