@@ -1,5 +1,5 @@
-#include "archive/AvvioSelezione.h"
-#include "journal/CollegaFinestre.h"
+#include "app/AvvioSelezione.h"
+#include "app/CollegaFinestre.h"
 #include "shared/Percorsi.h"
 #include "shared/db/FileProvvisorio.h"
 #include "shared/ui/CarattereProgramma.h"

@@ -1,9 +1,9 @@
 #include "Compattazione.h"
 
 #include "shared/Aggancio.h"
-#include "shared/FileDiLavoro.h"
 #include "shared/FileSicuri.h"
 #include "shared/Percorsi.h"
+#include "shared/RecuperoArchivio.h"
 #include "shared/db/BloccoArchivio.h"
 #include "shared/db/Database.h"
 #include "shared/db/FileProvvisorio.h"
@@ -25,7 +25,8 @@ namespace Compattazione {
 namespace {
 Aggancio<void(PassoCompattazione)> &guasto()
 {
-    static Aggancio<void(PassoCompattazione)> a;
+    // Until a test installs a fault, every step runs as it is.
+    static Aggancio<void(PassoCompattazione)> a([](PassoCompattazione) {});
     return a;
 }
 } // namespace

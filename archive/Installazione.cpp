@@ -5,8 +5,8 @@
 
 #include "shared/Backup.h"
 #include "shared/FileIni.h"
+#include "shared/FunzioniTesto.h"
 #include "shared/Globali.h"
-#include "shared/Module1.h"
 #include "shared/Percorsi.h"
 #include "shared/db/Database.h"
 #include "shared/db/FileProvvisorio.h"

@@ -1,12 +1,13 @@
 # One static library per subsystem folder, from every source in it. A folder with no source yet
 # gives an interface library, so the program links the same either way. A subfolder with a library
-# of its own is named after ESCLUDI and left out.
+# of its own, or a file that is no part of the library (a program's main), is named after ESCLUDI
+# and left out.
 function(contabrio_sottosistema nome)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ESCLUDI")
   file(GLOB_RECURSE sorgenti CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  foreach(cartella ${arg_ESCLUDI})
-    list(FILTER sorgenti EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${cartella}/")
+  foreach(escluso ${arg_ESCLUDI})
+    list(FILTER sorgenti EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${escluso}(/|$)")
   endforeach()
   if(sorgenti)
     add_library(${nome} STATIC ${sorgenti})

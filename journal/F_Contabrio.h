@@ -37,12 +37,14 @@ class PresenzaArchivio;
 // The journal: the main window of the program, over the archive at PercorsoArchivio.
 //
 // Its code is split by job, one file each: F_Contabrio.cpp builds the window and lays it out;
-// F_Contabrio_Inserimento.cpp holds the entry row and the save; F_Contabrio_Rinvii.cpp holds the
-// hooks for the parts still to come; F_Contabrio_Filtri.cpp the filter bar and its period buttons;
+// F_Contabrio_Inserimento.cpp holds the entry row and the save; F_Contabrio_Descrizione.cpp the
+// description's completion; F_Contabrio_Filtri.cpp the filter bar and its period buttons;
 // F_Contabrio_Griglia.cpp the grid, its order options and the refresh; F_Contabrio_Totali.cpp the
-// totals bar; F_Contabrio_Liste.cpp the lookup lists; F_Contabrio_Avvio.cpp the load, the
-// activation and the buttons that leave the window; F_Contabrio_Grafico.cpp the monthly charts;
-// F_Contabrio_Esporta.cpp the spreadsheet export.
+// totals bar; F_Contabrio_Liste.cpp the lookup lists; F_Contabrio_Visibilita.cpp the hidden and
+// visible movements; F_Contabrio_Selezione.cpp the multi-selection; F_Contabrio_Avvio.cpp the
+// load, the activation and the buttons that leave the window; F_Contabrio_FineForzata.cpp the
+// notice before a forced end; F_Contabrio_Grafico.cpp the monthly charts; F_Contabrio_Stampa.cpp
+// the print; F_Contabrio_Esporta.cpp the spreadsheet export.
 //
 // Constructing the window builds its controls only. The program's journal is the one that
 // mostra() loads: the start-up services run, the saved options come back, and from then on each
@@ -221,10 +223,8 @@ private:
     enum class EsitoCaricamento { Caricata, DaRicaricare, Rifiutata };
     enum class EsitoPasso { Avanti, DaRicaricare };
     void costruisciComandi();
-    void costruisciVisibilita(QWidget &barra);
+    // The print options, the print buttons and their handlers (F_Contabrio_Stampa.cpp).
     void costruisciOpzioniStampa(QWidget &barra);
-    void costruisciCorniceGrafico(QWidget &finestra);
-    // The print buttons and the handlers of the print options (F_Contabrio_Stampa.cpp).
     void costruisciStampa(QWidget &barra);
     void impostaSuggerimentoStampa();
     void Command2_Click();
@@ -244,6 +244,7 @@ private:
     void PParametri_Click();
 
     // The monthly charts (F_Contabrio_Grafico.cpp).
+    void costruisciCorniceGrafico(QWidget &finestra);
     void costruisciGrafico(QGroupBox &cornice);
     void costruisciConfronto(QGroupBox &cornice);
     void collegaGrafico();
@@ -398,6 +399,7 @@ private:
     CompletamentoDescrizione m_completamento;
 
     // Hidden and visible movements (F_Contabrio_Visibilita.cpp).
+    void costruisciVisibilita(QWidget &barra);
     void costruisciNascondiVisualizza(QWidget &barra);
     void Visibilita_MouseUp(Visibilita v);
     void NascondiMovimenti_Click();

@@ -6,7 +6,7 @@
 #include "shared/RitornoAvvio.h"
 
 #include "archive/CreazioneArchivio.h"
-#include "journal/ArchivioScelto.h"
+#include "journal/ArchivioUtilizzabile.h"
 #include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/Backup.h"
@@ -28,11 +28,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
-#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -41,37 +38,11 @@
 #include <QScopeGuard>
 #include <QWindow>
 
-#include <algorithm>
-
 #include <memory>
 
 namespace {
 
-const QString TipoGraficoPredefinito = QStringLiteral("Isogramma");
-
 using Caricata = FinestraCaricata<F_Contabrio>;
-
-// A locked caption box over an option group.
-QLineEdit *titoloGruppo(QWidget &genitore, const QString &nome, const QString &testo, int larghezza)
-{
-    auto *t = new QLineEdit(testo, &genitore);
-    nomina(*t, nome, testo);
-    t->setReadOnly(true);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->setAlignment(Qt::AlignCenter);
-    t->setFont(arial(8, true));
-    t->setGeometry(inTwip(0, 30, larghezza, 285));
-    return t;
-}
-
-QRadioButton *opzione(QWidget &genitore, const QString &nome, const QString &didascalia, int alto,
-                      int larghezza)
-{
-    auto *o = conDidascalia<QRadioButton>(genitore, nome, didascalia,
-                                          inTwip(90, alto, larghezza - 90, 270));
-    o->setFont(arial(8, true));
-    return o;
-}
 
 // An option of a pair: true selects it and clears the other; false clears it alone, so a pair
 // may be left with neither selected.
@@ -139,89 +110,6 @@ void F_Contabrio::costruisciComandi()
     connect(m_pConfigurazione, &QPushButton::clicked, this, &F_Contabrio::PConfigurazione_Click);
     connect(m_disconnetti, &QPushButton::clicked, this, &F_Contabrio::Disconnetti_Click);
     connect(m_fine, &QPushButton::clicked, this, &F_Contabrio::Fine_Click);
-}
-
-void F_Contabrio::costruisciVisibilita(QWidget &barra)
-{
-    // All the room between its neighbours, for the mode's name above the options.
-    constexpr int Larghezza = 1785;
-    auto *cornice = new QWidget(&barra);
-    nomina(*cornice, QStringLiteral("Visibilita"));
-    cornice->setGeometry(inTwip(3480, 0, Larghezza, 1380));
-    // The mode's name takes two lines: "MOVIMENTI  VISIBILI  E  NASCOSTI" is wider than the
-    // bar leaves to the group. It looks like the locked box of the other group's title.
-    m_tvn =
-        etichetta(*cornice, QStringLiteral("tvn"), QStringLiteral("MOVIMENTI  VISIBILI  NASCOSTI"),
-                  inTwip(0, 30, Larghezza, 480));
-    m_tvn->setFont(arial(8, true));
-    m_tvn->setAlignment(Qt::AlignCenter);
-    m_tvn->setWordWrap(true);
-    m_tvn->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    m_tvn->setAutoFillBackground(true);
-    m_tvn->setBackgroundRole(QPalette::Base);
-    m_visibile =
-        opzione(*cornice, QStringLiteral("Visibile"), QStringLiteral(" Visibili"), 540, Larghezza);
-    m_nascosto =
-        opzione(*cornice, QStringLiteral("Nascosto"), QStringLiteral(" Nascosti"), 810, Larghezza);
-    m_tutti = opzione(*cornice, QStringLiteral("Tutti"), QStringLiteral(" Tutti"), 1080, Larghezza);
-    m_visibile->setChecked(true);
-    // The next refresh filters by the option shown, however it was changed; only a mouse
-    // choice stores it and refreshes at once (F_Contabrio_Visibilita.cpp).
-    const auto segui = [this](QRadioButton *o, Visibilita v) {
-        connect(o, &QRadioButton::toggled, this, [this, v](bool scelta) {
-            if (scelta)
-                m_visibilita = v;
-        });
-    };
-    segui(m_visibile, Visibilita::Visibili);
-    segui(m_nascosto, Visibilita::Nascosti);
-    segui(m_tutti, Visibilita::Tutti);
-}
-
-void F_Contabrio::costruisciOpzioniStampa(QWidget &barra)
-{
-    // As wide as the gap between its neighbours allows: "Con Anteprima" needs it all.
-    constexpr int Larghezza = 1620;
-    auto *cornice = new QWidget(&barra);
-    nomina(*cornice, QStringLiteral("OpzioniStampa"));
-    cornice->setGeometry(inTwip(10710, 0, Larghezza, 1080));
-    titoloGruppo(*cornice, QStringLiteral("TitoloStampa"), QStringLiteral("STAMPA"), Larghezza);
-    m_conAnteprima = opzione(*cornice, QStringLiteral("ConAnteprima"),
-                             QStringLiteral("Con Anteprima"), 390, Larghezza);
-    m_diretta =
-        opzione(*cornice, QStringLiteral("Diretta"), QStringLiteral("Diretta"), 720, Larghezza);
-    m_conAnteprima->setChecked(true);
-}
-
-void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
-{
-    // The chart frame, hidden until the chart is asked for; the load restores its options here.
-    m_frameGrafico = new QGroupBox(QStringLiteral("GRAFICO"), &finestra);
-    nomina(*m_frameGrafico, QStringLiteral("FrameGrafico"), QStringLiteral("GRAFICO"));
-    // Its design height would reach over the totals line under the grid: it stops above it.
-    QRect posto = inTwip(0, 1850, 15255, 7515);
-    posto.setBottom(
-        std::min(posto.bottom(), m_areaTotali->mapTo(&finestra, QPoint()).y() - twips(60)));
-    m_frameGrafico->setGeometry(posto);
-    m_frameGrafico->hide();
-
-    m_tipoGrafico = new QComboBox(m_frameGrafico);
-    nomina(*m_tipoGrafico, QStringLiteral("TipoGrafico"));
-    rendiModificabile(*m_tipoGrafico);
-    m_tipoGrafico->addItems(TestiTipiGrafico());
-    m_tipoGrafico->setEditText(TestiTipiGrafico().first());
-
-    // The chart's print pair is never shown.
-    auto *stampaGrafico = new QWidget(m_frameGrafico);
-    nomina(*stampaGrafico, QStringLiteral("OpzioniStampaGrafico"));
-    stampaGrafico->hide();
-    m_conAnteprimaGr = opzione(*stampaGrafico, QStringLiteral("ConAnteprimaGr"),
-                               QStringLiteral("Con Anteprima"), 0, 1540);
-    m_direttaGr =
-        opzione(*stampaGrafico, QStringLiteral("DirettaGr"), QStringLiteral("Diretta"), 330, 1540);
-    m_conAnteprimaGr->setChecked(true);
-
-    costruisciGrafico(*m_frameGrafico);
 }
 
 // Loading and unloading ----------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "F_Contabrio.h"
 
 #include "shared/FunzioniPerVariabili.h"
+#include "shared/FunzioniTesto.h"
 #include "shared/Globali.h"
-#include "shared/Module1.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/EventiControllo.h"
 #include "shared/ui/F_Calendario.h"

@@ -1,6 +1,7 @@
 #include "F_Contabrio.h"
 
 #include "journal/GraficoMensile.h"
+#include "journal/GruppoOpzioni.h"
 #include "journal/StampaGrafico.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
@@ -85,6 +86,37 @@ QLabel *rigaAnno(QWidget &genitore, const QString &nome, const PulsantiAnno &pul
 } // namespace
 
 // Building ------------------------------------------------------------------------------------
+
+void F_Contabrio::costruisciCorniceGrafico(QWidget &finestra)
+{
+    // The chart frame, hidden until the chart is asked for; the load restores its options here.
+    m_frameGrafico = new QGroupBox(QStringLiteral("GRAFICO"), &finestra);
+    nomina(*m_frameGrafico, QStringLiteral("FrameGrafico"), QStringLiteral("GRAFICO"));
+    // Its design height would reach over the totals line under the grid: it stops above it.
+    QRect posto = inTwip(0, 1850, 15255, 7515);
+    posto.setBottom(
+        std::min(posto.bottom(), m_areaTotali->mapTo(&finestra, QPoint()).y() - twips(60)));
+    m_frameGrafico->setGeometry(posto);
+    m_frameGrafico->hide();
+
+    m_tipoGrafico = new QComboBox(m_frameGrafico);
+    nomina(*m_tipoGrafico, QStringLiteral("TipoGrafico"));
+    rendiModificabile(*m_tipoGrafico);
+    m_tipoGrafico->addItems(TestiTipiGrafico());
+    m_tipoGrafico->setEditText(TestiTipiGrafico().first());
+
+    // The chart's print pair is never shown.
+    auto *stampaGrafico = new QWidget(m_frameGrafico);
+    nomina(*stampaGrafico, QStringLiteral("OpzioniStampaGrafico"));
+    stampaGrafico->hide();
+    m_conAnteprimaGr = opzioneGruppo(*stampaGrafico, QStringLiteral("ConAnteprimaGr"),
+                                     QStringLiteral("Con Anteprima"), 0, 1540);
+    m_direttaGr = opzioneGruppo(*stampaGrafico, QStringLiteral("DirettaGr"),
+                                QStringLiteral("Diretta"), 330, 1540);
+    m_conAnteprimaGr->setChecked(true);
+
+    costruisciGrafico(*m_frameGrafico);
+}
 
 void F_Contabrio::costruisciGrafico(QGroupBox &frame)
 {

@@ -1,9 +1,9 @@
 #include "F_Contabrio.h"
 
+#include "shared/FunzioniTesto.h"
 #include "shared/Globali.h"
 #include "shared/Importi.h"
 #include "shared/Messaggi.h"
-#include "shared/Module1.h"
 #include "shared/ui/EventiControllo.h"
 #include "shared/ui/F_Calendario.h"
 #include "shared/ui/Twips.h"

@@ -1,6 +1,7 @@
 #include "F_Contabrio.h"
 
 #include "archive/RecordConfigurazione.h"
+#include "journal/GruppoOpzioni.h"
 #include "journal/stampa/RichiestaReport.h"
 #include "journal/stampa/StampaGen.h"
 #include "settings/F_SelezioneStampante.h"
@@ -26,6 +27,21 @@ StampanteReport datiStampante(const QString &nome)
 }
 
 } // namespace
+
+void F_Contabrio::costruisciOpzioniStampa(QWidget &barra)
+{
+    // As wide as the gap between its neighbours allows: "Con Anteprima" needs it all.
+    constexpr int Larghezza = 1620;
+    auto *cornice = new QWidget(&barra);
+    nomina(*cornice, QStringLiteral("OpzioniStampa"));
+    cornice->setGeometry(inTwip(10710, 0, Larghezza, 1080));
+    titoloGruppo(*cornice, QStringLiteral("TitoloStampa"), QStringLiteral("STAMPA"), Larghezza);
+    m_conAnteprima = opzioneGruppo(*cornice, QStringLiteral("ConAnteprima"),
+                                   QStringLiteral("Con Anteprima"), 390, Larghezza);
+    m_diretta = opzioneGruppo(*cornice, QStringLiteral("Diretta"), QStringLiteral("Diretta"), 720,
+                              Larghezza);
+    m_conAnteprima->setChecked(true);
+}
 
 void F_Contabrio::costruisciStampa(QWidget &barra)
 {

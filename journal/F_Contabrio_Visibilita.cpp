@@ -1,5 +1,6 @@
 #include "F_Contabrio.h"
 
+#include "journal/GruppoOpzioni.h"
 #include "journal/MovimentiMarcati.h"
 #include "journal/PulsantiVisibilita.h"
 #include "shared/FunzioniPerVariabili.h"
@@ -14,6 +15,44 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+void F_Contabrio::costruisciVisibilita(QWidget &barra)
+{
+    // All the room between its neighbours, for the mode's name above the options.
+    constexpr int Larghezza = 1785;
+    auto *cornice = new QWidget(&barra);
+    nomina(*cornice, QStringLiteral("Visibilita"));
+    cornice->setGeometry(inTwip(3480, 0, Larghezza, 1380));
+    // The mode's name takes two lines: "MOVIMENTI  VISIBILI  E  NASCOSTI" is wider than the
+    // bar leaves to the group. It looks like the locked box of the other group's title.
+    m_tvn =
+        etichetta(*cornice, QStringLiteral("tvn"), QStringLiteral("MOVIMENTI  VISIBILI  NASCOSTI"),
+                  inTwip(0, 30, Larghezza, 480));
+    m_tvn->setFont(arial(8, true));
+    m_tvn->setAlignment(Qt::AlignCenter);
+    m_tvn->setWordWrap(true);
+    m_tvn->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_tvn->setAutoFillBackground(true);
+    m_tvn->setBackgroundRole(QPalette::Base);
+    m_visibile = opzioneGruppo(*cornice, QStringLiteral("Visibile"), QStringLiteral(" Visibili"),
+                               540, Larghezza);
+    m_nascosto = opzioneGruppo(*cornice, QStringLiteral("Nascosto"), QStringLiteral(" Nascosti"),
+                               810, Larghezza);
+    m_tutti =
+        opzioneGruppo(*cornice, QStringLiteral("Tutti"), QStringLiteral(" Tutti"), 1080, Larghezza);
+    m_visibile->setChecked(true);
+    // The next refresh filters by the option shown, however it was changed; only a mouse
+    // choice stores it and refreshes at once (Visibilita_MouseUp).
+    const auto segui = [this](QRadioButton *o, Visibilita v) {
+        connect(o, &QRadioButton::toggled, this, [this, v](bool scelta) {
+            if (scelta)
+                m_visibilita = v;
+        });
+    };
+    segui(m_visibile, Visibilita::Visibili);
+    segui(m_nascosto, Visibilita::Nascosti);
+    segui(m_tutti, Visibilita::Tutti);
+}
 
 void F_Contabrio::costruisciNascondiVisualizza(QWidget &barra)
 {

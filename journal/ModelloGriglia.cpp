@@ -3,7 +3,7 @@
 #include "FormatiGriglia.h"
 #include "QuerySelezione.h"
 
-#include "shared/Module1.h"
+#include "shared/FunzioniTesto.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 

@@ -4,9 +4,9 @@
 
 #include "shared/Backup.h"
 #include "shared/ElencoBackup.h"
+#include "shared/FunzioniTesto.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
-#include "shared/Module1.h"
 #include "shared/Percorsi.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/Ripristino.h"

@@ -10,10 +10,5 @@
 namespace AzioniGiornale {
 CONTABRIO_AZIONE(void(), mostra)
 CONTABRIO_AZIONE(void(), scarica)
-CONTABRIO_AZIONE(bool(), caricato)
 CONTABRIO_AZIONE(bool(), occupato)
 } // namespace AzioniGiornale
-
-namespace AzioniConfigurazione {
-CONTABRIO_AZIONE(void(), backup)
-} // namespace AzioniConfigurazione

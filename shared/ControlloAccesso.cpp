@@ -7,9 +7,7 @@
 #include "PrimaRigaConfigurazione.h"
 #include "TerminaProgramma.h"
 #include "db/Database.h"
-#include "ui/F_Pass.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,6 +19,12 @@ QString percorsoConfrontabile(const QString &percorso)
 }
 
 } // namespace
+
+Aggancio<EsitoRichiestaPassword()> &ControlloAccesso::richiestaPassword()
+{
+    static Aggancio<EsitoRichiestaPassword()> richiesta;
+    return richiesta;
+}
 
 void MostraEsitoCreazione(bool riuscita)
 {
@@ -60,14 +64,12 @@ void ControllaAccesso(const std::function<bool()> &creaArchivio)
         return;
     }
 
-    F_Pass prompt(QApplication::activeWindow());
-    prompt.exec();
-    switch (prompt.esito()) {
-    case F_Pass::Esito::Errata:
-    case F_Pass::Esito::Annullato:
+    switch (ControlloAccesso::richiestaPassword()()) {
+    case EsitoRichiestaPassword::Errata:
+    case EsitoRichiestaPassword::Annullato:
         TerminaProgramma();
-    case F_Pass::Esito::Consentito:
-    case F_Pass::Esito::Chiuso:
+    case EsitoRichiestaPassword::Consentito:
+    case EsitoRichiestaPassword::Chiuso:
         break;
     }
 }

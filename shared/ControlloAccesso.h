@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/Aggancio.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,13 +16,27 @@
 //     ControllaAccesso(CreazioneArchivio::CreaEVerifica);
 //
 // - No configuration row, or no password set: access granted, nothing shown.
-// - A password set: the prompt F_Pass asks for it. A wrong one shows "PASSWORD ERRATA" and ends
+// - A password set: the password prompt asks for it. A wrong one shows "PASSWORD ERRATA" and ends
 //   the program; "Annulla" ends it at once; closing the prompt leaves access refused.
 // - The archive file or its configuration table missing: creaArchivio runs, then its outcome is
 //   shown (MostraEsitoCreazione); access stays refused, so the caller ends the program.
 // - A lock held by another copy is waited out a bounded number of times; any other failure
 //   leaves access refused.
 void ControllaAccesso(const std::function<bool()> &creaArchivio);
+
+// How the password prompt was left.
+enum class EsitoRichiestaPassword {
+    Chiuso,     // closed with the title-bar button or Escape: no decision
+    Consentito, // the typed password matched; AccessoConsentito is set
+    Errata,     // "PASSWORD ERRATA" was shown
+    Annullato,  // "Annulla"
+};
+
+namespace ControlloAccesso {
+// The password prompt, modal over the program's active window. The windows' layer installs it
+// at start-up (shared/ui/FinestreDeiServizi.h): the check itself opens no window.
+Aggancio<EsitoRichiestaPassword()> &richiestaPassword();
+} // namespace ControlloAccesso
 
 // "ESEGUITA CREAZIONE DATABASE" after a creation that left the archive whole; otherwise
 // "Impossibile creare l'archivio:" and its path, never a failure told as done.

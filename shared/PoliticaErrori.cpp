@@ -1,7 +1,6 @@
 #include "PoliticaErrori.h"
 
 #include "TerminaProgramma.h"
-#include "ui/Attendere.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,6 +59,18 @@ void impostaPausa(Pausa nuova)
 void impostaAvvisoPrimaDellaFine(std::function<void()> avviso)
 {
     g_avvisoPrimaDellaFine = std::move(avviso);
+}
+
+Aggancio<void()> &mostraAvviso()
+{
+    static Aggancio<void()> mostra;
+    return mostra;
+}
+
+Aggancio<void()> &ridisegnaAvviso()
+{
+    static Aggancio<void()> ridisegna;
+    return ridisegna;
 }
 
 bool erroreOccupato(int numero)
@@ -130,8 +141,8 @@ bool GestisciErrore(int numero, const QString &)
         break;
     }
     lasciaCorrereEventi();
-    if (conFinestre() && !Attendere::visibile())
-        Attendere::mostra();
+    if (conFinestre())
+        mostraAvviso()();
     pausa(PausaSecondi);
     return true;
 }
@@ -152,7 +163,6 @@ void MostraAvvisoOccupato()
 {
     if (!conFinestre())
         return;
-    if (!Attendere::visibile())
-        Attendere::mostra();
-    Attendere::ridisegna();
+    PoliticaErrori::mostraAvviso()();
+    PoliticaErrori::ridisegnaAvviso()();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/Aggancio.h"
 #include "shared/db/ErroreDb.h"
 
 #include <QString>
@@ -42,6 +43,14 @@ void impostaPausa(Pausa pausa);
 // Runs just before the program ends on the error limit, so that a window holding work the user
 // typed and has not saved can tell the user first. An empty function removes it.
 void impostaAvvisoPrimaDellaFine(std::function<void()> avviso);
+
+// The busy notice ("Attendere... Database Occupato") while a busy archive is waited for. The
+// windows' layer installs both steps at start-up (shared/ui/FinestreDeiServizi.h): the policy
+// itself opens no window. A process without windows shows no notice and calls neither.
+// Shows the notice when it is not showing.
+Aggancio<void()> &mostraAvviso();
+// Paints the notice at once, for a wait that lets no events run meanwhile.
+Aggancio<void()> &ridisegnaAvviso();
 
 } // namespace PoliticaErrori
 

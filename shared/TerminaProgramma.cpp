@@ -18,8 +18,9 @@ Aggancio<void(int)> &sostituto()
 
 void TerminaProgramma(int codice)
 {
-    // A replacement must not return; if it does, end anyway.
-    sostituto()(codice);
+    // A replacement, when a test installed one, must not return; if it does, end anyway.
+    if (sostituto().sostituito())
+        sostituto()(codice);
     db::chiudiTuttiGliArchivi();
     RimuoviCartellaLavoroPrivata();
     std::fflush(nullptr);

@@ -1,7 +1,7 @@
 #include "RichiestaReport.h"
 
 #include "shared/FunzioniPerVariabili.h"
-#include "shared/Module1.h"
+#include "shared/FunzioniTesto.h"
 #include "shared/TestiData.h"
 
 #include <cmath>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ControlloAccesso.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -14,12 +16,7 @@ class F_Pass final : public QDialog {
     Q_OBJECT
 
 public:
-    enum class Esito {
-        Chiuso,     // closed with the title-bar button or Escape: no decision
-        Consentito, // the typed password matched; AccessoConsentito is set
-        Errata,     // "PASSWORD ERRATA" was shown
-        Annullato,  // "Annulla"
-    };
+    using Esito = EsitoRichiestaPassword;
 
     explicit F_Pass(QWidget *genitore = nullptr);
     Esito esito() const { return m_esito; }

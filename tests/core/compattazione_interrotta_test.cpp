@@ -1,8 +1,8 @@
 // A compaction stopped at any moment, with the archive on another file system than the program's
 // work folder, and what a later run finds.
 
-#include "shared/FileDiLavoro.h"
 #include "shared/Percorsi.h"
+#include "shared/RecuperoArchivio.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"

@@ -1,4 +1,4 @@
-#include "journal/CollegaFinestre.h"
+#include "app/CollegaFinestre.h"
 #include "shared/db/FileProvvisorio.h"
 #include "support/TerminazioneOsservata.h"
 

@@ -1,4 +1,4 @@
-#include "shared/Module1.h"
+#include "shared/FunzioniTesto.h"
 #include "shared/db/ErroreDb.h"
 #include "support/MessaggiScriptati.h"
 #include "support/NomiCasi.h"

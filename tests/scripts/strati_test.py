@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Every #include of the program's sources runs down the layers, never up:
 
-    shared/db  ->  shared (with shared/ui)  ->  archive  ->  settings  ->  journal  ->  app
+    shared/db  ->  shared  ->  archive  ->  shared/ui  ->  settings  ->  journal  ->  app
 
-A file may include headers of its own layer and of the layers before it. The link order only
+A file may include headers of its own layer and of the layers before it. The first three hold
+the plain logic and no window: the engine, the shared services and the archive's own logic. The
+windows start at shared/ui, the controls and small windows every other window uses (a service
+below that shows one asks through a hook that the windows install at start-up); app holds the
+launcher above the journal it hands the archive to, and the start-up wiring. The link order only
 sees includes that need a symbol; a header-only include up the layers compiles and links all the
 same, so the includes themselves are read here. The tests, benchmarks and fuzz targets sit above
 every layer and may include anything; the program never includes them.
@@ -20,17 +24,18 @@ from pathlib import Path
 # Lowest first; a more specific folder before the folder that holds it.
 STRATI = [
     ("shared/db", 0),
+    ("shared/ui", 3),
     ("shared", 1),
     ("archive", 2),
-    ("settings", 3),
-    ("journal", 4),
-    ("app", 5),
-    ("tests", 6),
-    ("bench", 6),
-    ("fuzz", 6),
+    ("settings", 4),
+    ("journal", 5),
+    ("app", 6),
+    ("tests", 7),
+    ("bench", 7),
+    ("fuzz", 7),
 ]
-NOMI = {0: "shared/db", 1: "shared", 2: "archive", 3: "settings", 4: "journal", 5: "app",
-        6: "tests, bench and fuzz"}
+NOMI = {0: "shared/db", 1: "shared", 2: "archive", 3: "shared/ui", 4: "settings", 5: "journal",
+        6: "app", 7: "tests, bench and fuzz"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

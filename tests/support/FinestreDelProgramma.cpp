@@ -1,8 +1,8 @@
 #include "support/FinestreDelProgramma.h"
 
-#include "archive/AvvioSelezione.h"
-#include "archive/F_CreazioneDB.h"
-#include "archive/Info.h"
+#include "app/AvvioSelezione.h"
+#include "app/F_CreazioneDB.h"
+#include "app/Info.h"
 #include "journal/F_Contabrio.h"
 #include "settings/F_Configurazioni.h"
 #include "settings/F_Parametri.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/CollegaFinestre.h"
+#include "app/CollegaFinestre.h"
 #include "shared/db/FileProvvisorio.h"
 #include "shared/ui/CarattereProgramma.h"
 #include "shared/ui/Interfaccia.h"

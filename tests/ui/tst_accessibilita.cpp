@@ -2,7 +2,7 @@
 // is what the screen shows (a window's title, a control's caption), even after the program
 // changed them at run time, and a button whose caption is one sign says what it does.
 
-#include "archive/AvvioSelezione.h"
+#include "app/AvvioSelezione.h"
 #include "journal/F_Contabrio.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/FunzioniPerVariabili.h"

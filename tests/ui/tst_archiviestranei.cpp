@@ -2,7 +2,7 @@
 // the engine's reason and is back in the launcher, the program stays open and the file is left
 // exactly as it was.
 
-#include "archive/AvvioSelezione.h"
+#include "app/AvvioSelezione.h"
 #include "journal/F_Contabrio.h"
 #include "shared/Globali.h"
 #include "shared/db/Database.h"

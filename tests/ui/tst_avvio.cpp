@@ -1,8 +1,8 @@
 // The launcher on real widgets, with a home folder and a program folder of its own per test.
 
-#include "archive/AvvioSelezione.h"
+#include "app/AvvioSelezione.h"
+#include "app/F_CreazioneDB.h"
 #include "archive/Compattazione.h"
-#include "archive/F_CreazioneDB.h"
 #include "archive/NomeArchivio.h"
 #include "archive/SchemaArchivio.h"
 #include "journal/F_Contabrio.h"

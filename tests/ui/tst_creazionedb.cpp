@@ -1,4 +1,4 @@
-#include "archive/F_CreazioneDB.h"
+#include "app/F_CreazioneDB.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"

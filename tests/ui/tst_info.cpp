@@ -1,8 +1,8 @@
 // The launcher's update request and about box, and the configuration window's computer data
 // panel, on real widgets.
 
-#include "archive/AvvioSelezione.h"
-#include "archive/Info.h"
+#include "app/AvvioSelezione.h"
+#include "app/Info.h"
 #include "archive/RichiestaAggiornamento.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/ControlloAccesso.h"

@@ -1,7 +1,7 @@
 // Tab stops only on controls the user can see: walked with the Tab key through every window and
 // state, each stop lies inside its window's area.
 
-#include "archive/AvvioSelezione.h"
+#include "app/AvvioSelezione.h"
 #include "support/Controlli.h"
 #include "support/MainDiProva.h"
 #include "support/ProvaSulleFinestre.h"

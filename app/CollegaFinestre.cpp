@@ -1,15 +1,14 @@
 #include "CollegaFinestre.h"
 
-#include "F_Contabrio.h"
+#include "journal/F_Contabrio.h"
 
-#include "settings/F_Configurazioni.h"
 #include "shared/AzioniFinestre.h"
+#include "shared/ui/FinestreDeiServizi.h"
 
 void CollegaFinestre()
 {
+    CollegaFinestreDeiServizi();
     AzioniGiornale::mostra().imposta([] { F_Contabrio::mostra(); });
     AzioniGiornale::scarica().imposta([] { F_Contabrio::scarica(); });
-    AzioniGiornale::caricato().imposta([] { return F_Contabrio::caricata() != nullptr; });
     AzioniGiornale::occupato().imposta([] { return F_Contabrio::occupata(); });
-    AzioniConfigurazione::backup().imposta([] { F_Configurazioni::BackupArchivio(); });
 }

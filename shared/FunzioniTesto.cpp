@@ -1,4 +1,4 @@
-#include "Module1.h"
+#include "FunzioniTesto.h"
 
 #include "shared/Messaggi.h"
 

@@ -1,13 +1,13 @@
 #include "AvvioSelezione.h"
 
-#include "Compattazione.h"
-#include "CreazioneArchivio.h"
-#include "ImpostazioniBackup.h"
-#include "Installazione.h"
-#include "NomeArchivio.h"
+#include "archive/Compattazione.h"
+#include "archive/CreazioneArchivio.h"
+#include "archive/ImpostazioniBackup.h"
+#include "archive/Installazione.h"
+#include "archive/NomeArchivio.h"
+#include "settings/F_Configurazioni.h"
 
 #include "shared/ApriCartella.h"
-#include "shared/AzioniFinestre.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/Percorsi.h"
@@ -173,5 +173,5 @@ void AvvioSelezione::ApriCartellaBakcup_Click()
 void AvvioSelezione::Backup_Click()
 {
     AggiornaDBPath_e_Variabili();
-    AzioniConfigurazione::backup()();
+    F_Configurazioni::BackupArchivio();
 }

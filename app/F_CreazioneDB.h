@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CreazioneArchivio.h"
+#include "archive/CreazioneArchivio.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "AvvioSelezione.h"
 
-#include "archive/Info.h"
+#include "app/Info.h"
 #include "archive/RichiestaAggiornamento.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"

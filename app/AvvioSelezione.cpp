@@ -1,6 +1,6 @@
 #include "AvvioSelezione.h"
 
-#include "shared/AzioniFinestre.h"
+#include "journal/F_Contabrio.h"
 #include "shared/RitornoAvvio.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/EtichettaACapo.h"
@@ -98,7 +98,7 @@ AvvioSelezione::AvvioSelezione(const QString &cartellaEseguibile)
 AvvioSelezione::~AvvioSelezione()
 {
     impostaRitornoAvvio({});
-    AzioniGiornale::scarica()();
+    F_Contabrio::scarica();
 }
 
 void AvvioSelezione::costruisciParteSuperiore()

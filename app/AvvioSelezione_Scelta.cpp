@@ -1,10 +1,10 @@
 #include "AvvioSelezione.h"
 
-#include "Installazione.h"
+#include "archive/Installazione.h"
+#include "journal/F_Contabrio.h"
 
 #include "shared/ApriCartella.h"
 #include "shared/ArchivioScelto.h"
-#include "shared/AzioniFinestre.h"
 #include "shared/FileIni.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
@@ -141,7 +141,7 @@ void AvvioSelezione::OK_Click()
     // Hidden first: while the journal loads (a password asked, an archive created) the list
     // refresh must not change the archive under it.
     hide();
-    AzioniGiornale::mostra()();
+    F_Contabrio::mostra();
 }
 
 void AvvioSelezione::annulla_Click()
@@ -183,7 +183,7 @@ void AvvioSelezione::SelezionaPercorso_Click()
 // archive under the journal: it then does nothing.
 void AvvioSelezione::TimerRefresh_Timer()
 {
-    if (!isVisible() || AzioniGiornale::caricato()())
+    if (!isVisible() || F_Contabrio::caricata())
         return;
     Percorso_Change();
 }

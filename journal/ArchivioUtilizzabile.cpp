@@ -1,4 +1,4 @@
-#include "ArchivioScelto.h"
+#include "ArchivioUtilizzabile.h"
 
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"

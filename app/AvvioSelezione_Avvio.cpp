@@ -1,6 +1,6 @@
 #include "AvvioSelezione.h"
 
-#include "Installazione.h"
+#include "archive/Installazione.h"
 
 #include "shared/FileIni.h"
 #include "shared/Globali.h"

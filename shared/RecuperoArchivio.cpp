@@ -1,4 +1,4 @@
-#include "FileDiLavoro.h"
+#include "RecuperoArchivio.h"
 
 #include "Messaggi.h"
 #include "db/Database.h"
