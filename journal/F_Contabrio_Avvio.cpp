@@ -8,6 +8,7 @@
 #include "archive/CreazioneArchivio.h"
 #include "journal/ArchivioScelto.h"
 #include "journal/ControllaVersione.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/Backup.h"
 #include "shared/Configurazione.h"

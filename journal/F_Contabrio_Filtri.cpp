@@ -1,7 +1,7 @@
 #include "F_Contabrio.h"
 
+#include "journal/ImpostazioniGiornale.h"
 #include "shared/FunzioniPerVariabili.h"
-#include "shared/Globali.h"
 #include "shared/Module1.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/EventiControllo.h"

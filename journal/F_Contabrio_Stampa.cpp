@@ -1,6 +1,7 @@
 #include "F_Contabrio.h"
 
 #include "archive/RecordConfigurazione.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "journal/stampa/RichiestaReport.h"
 #include "journal/stampa/StampaGen.h"
 #include "settings/F_SelezioneStampante.h"

@@ -19,9 +19,6 @@ inline QString CartellaImpostazioni;
 inline QString CartellaCondivisa;
 inline QString CartellaArchiviPredefinita;
 
-// The folder the journal's last export went to, with its trailing "/"; "" while none is chosen.
-inline QString CartellaEsportazione;
-
 inline const QString VersioneProgramma = QStringLiteral(CONTABRIO_VERSIONE);
 // The schema version found just before an upgrade; emptied after every schema run.
 inline QString VersioneArchivio;
@@ -57,19 +54,3 @@ inline int LunghezzaMassimaVoce = 0;
 
 // Silences the configuration save while a new archive is set up.
 inline bool SalvataggioSilenzioso = false;
-
-// The journal's competence-date switches, read from the archive's settings at its activation:
-// the competence date is in use, and an empty competence box proposes today's date.
-inline bool DataCompetenzaAttiva = false;
-inline bool PropostaDataCompetenza = false;
-
-// The user's captions of the eight movement fields, read from the archive's settings at the
-// journal's activation.
-inline QString NomeCampoData;
-inline QString NomeCampoDescrizione;
-inline QString NomeCampoTipo;
-inline QString NomeCampoSoggetto;
-inline QString NomeCampoTipologiaConto;
-inline QString NomeCampoDataCompetenza;
-inline QString NomeCampoDare;
-inline QString NomeCampoAvere;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/F_Contabrio.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"

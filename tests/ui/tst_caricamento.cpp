@@ -1,4 +1,5 @@
 #include "journal/F_Contabrio.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/FunzioniPerVariabili.h"

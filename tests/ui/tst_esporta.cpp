@@ -1,5 +1,6 @@
 #include "journal/Esportazione.h"
 #include "journal/F_Contabrio.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/Percorsi.h"

@@ -1,4 +1,5 @@
 #include "journal/F_Contabrio.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "journal/stampa/StampaGen.h"
 #include "shared/Configurazione.h"
 #include "shared/FunzioniPerVariabili.h"

@@ -1,7 +1,7 @@
 #include "journal/F_Contabrio.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "journal/ListeRicerca.h"
 #include "shared/FunzioniPerVariabili.h"
-#include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/TestiData.h"
 #include "shared/db/Database.h"
