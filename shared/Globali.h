@@ -46,11 +46,6 @@ inline QString DataScelta;
 
 // Asks the journal to read its captions and proposal sources again at its next activation.
 inline bool ParametriDaRileggere = false;
-// The managed list the list editor shows: its caption (the user's name of the field), its
-// genere, and the longest entry it takes (see LunghezzaVoce); set by the window that opens it.
-inline QString TitoloListaVoci;
-inline QString GenereListaVoci;
-inline int LunghezzaMassimaVoce = 0;
 
 // Silences the configuration save while a new archive is set up.
 inline bool SalvataggioSilenzioso = false;

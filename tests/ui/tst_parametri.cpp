@@ -220,6 +220,8 @@ private slots:
 
     void aTypedCaptionNamesTheListButtonAndTheEditor()
     {
+        RegistraListaVoci(PercorsoArchivio, QStringLiteral("TIPO"), {QStringLiteral("CASSA")});
+        RegistraListaVoci(PercorsoArchivio, QStringLiteral("SOGGETTO"), {QStringLiteral("Rossi")});
         F_Parametri &f = apriParametri();
         digita(f, QStringLiteral("Soggetto"), QStringLiteral("Fornitore"));
         auto *pulsante = in<QPushButton>(f, QStringLiteral("ApriTabellaSoggetto"));
@@ -227,9 +229,28 @@ private slots:
         QCOMPARE(pulsante->accessibleName(), pulsante->text());
         GestioneListeVoci &e = apriEditor(f, QStringLiteral("ApriTabellaSoggetto"));
         QCOMPARE(in<QLabel>(e, QStringLiteral("Dicitura"))->text(), QStringLiteral("Fornitore"));
-        QCOMPARE(GenereListaVoci, QStringLiteral("SOGGETTO"));
         QCOMPARE(in<QLineEdit>(e, QStringLiteral("Descrizione"))->maxLength(), 50);
-        QCOMPARE(griglia(e), memorizzate(QStringLiteral("SOGGETTO")));
+        QCOMPARE(griglia(e), QStringList{QStringLiteral("Rossi")});
+    }
+
+    // The editor already open on one list shows and saves the other list once it is asked for.
+    void theOpenEditorTakesTheListItIsOpenedOn()
+    {
+        RegistraListaVoci(PercorsoArchivio, QStringLiteral("TIPO"), {QStringLiteral("CASSA")});
+        RegistraListaVoci(PercorsoArchivio, QStringLiteral("SOGGETTO"), {QStringLiteral("Rossi")});
+        F_Parametri &f = apriParametri();
+        digita(f, QStringLiteral("Soggetto"), QStringLiteral("Fornitore"));
+        GestioneListeVoci &e = apriEditor(f, QStringLiteral("ApriTabellaTipo"));
+        QCOMPARE(griglia(e), QStringList{QStringLiteral("CASSA")});
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(&apriEditor(f, QStringLiteral("ApriTabellaSoggetto")), &e);
+        QCOMPARE(in<QLabel>(e, QStringLiteral("Dicitura"))->text(), QStringLiteral("Fornitore"));
+        QCOMPARE(griglia(e), QStringList{QStringLiteral("Rossi")});
+        inserisci(e, QStringLiteral("Verdi"));
+        clic(e, QStringLiteral("Registra"));
+        QCOMPARE(memorizzate(QStringLiteral("SOGGETTO")), (QStringList{"Rossi", "Verdi"}));
+        QCOMPARE(memorizzate(QStringLiteral("TIPO")), QStringList{QStringLiteral("CASSA")});
     }
 
     void editsAreSavedInTheGridsOrder()
@@ -309,7 +330,6 @@ private slots:
             QStringLiteral("REGISTRARE LE MODIFICHE PRIMA DI USCIRE?")));
         QCOMPARE(memorizzate(QStringLiteral("TIPO")),
                  salva ? QStringList() : QStringList{QStringLiteral("CASSA")});
-        QCOMPARE(LunghezzaMassimaVoce, 0);
     }
 
     void anotherWindowInBetweenReloadsTheStoredList()
