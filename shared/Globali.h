@@ -41,9 +41,6 @@ inline bool StampanteDisponibile = false;
 // The program's current printer, which a print makes of the configured one when it was found.
 inline QString StampanteCorrente;
 
-// The date confirmed in the calendar as dd/mm/yyyy; empty when it was closed without one.
-inline QString DataScelta;
-
 // Asks the journal to read its captions and proposal sources again at its next activation.
 inline bool ParametriDaRileggere = false;
 
