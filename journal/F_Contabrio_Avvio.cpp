@@ -305,10 +305,7 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
             if (!AccessoConsentito)
                 TerminaProgramma();
         },
-        [] {
-            CaricaNomeStampante();
-            StampanteDisponibile = CercaStampanteConfigurata();
-        },
+        [] { CaricaStampanteConfigurata(); },
         [] { EseguiBackupAutomatico(); },
         // A missing or locked archive shows here. From here on the journal holds it.
         [this] {

@@ -123,8 +123,7 @@ void F_SelezioneStampante::prnDocs_Click()
         MsgBox(errore->descrizione(), Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
         return;
     }
-    CaricaNomeStampante();
-    StampanteDisponibile = CercaStampanteConfigurata();
+    CaricaStampanteConfigurata();
 }
 
 bool F_SelezioneStampante::prnDocs_KeyDown(int tasto)

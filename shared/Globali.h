@@ -35,7 +35,8 @@ inline QString VisualizzazioneIntestazione;
 inline QString CartellaBackup;
 inline QString NomeStampante;
 
-// The configured printer (its device name, as the system lists it) and whether the system has it.
+// The configured printer (its device name, as the system lists it) and whether the system has it;
+// both set by CaricaStampanteConfigurata.
 inline QString StampanteConfigurata;
 inline bool StampanteDisponibile = false;
 // The program's current printer, which a print makes of the configured one when it was found.
