@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The journal's own settings: only the journal's files read or write them.
+// What the journal keeps for the whole run: its settings read from the archive, and where its
+// last export and print went. Only the journal's files read or write them.
 
 // The competence-date switches, read from the archive's settings at the journal's activation:
 // the competence date is in use, and an empty competence box proposes today's date.
@@ -22,3 +23,8 @@ inline QString NomeCampoAvere;
 
 // The folder the journal's last export went to, with its trailing "/"; "" while none is chosen.
 inline QString CartellaEsportazione;
+
+// The program's current printer: the one the last chart print went to, or the configured printer
+// once the journal's print found it. Empty until then; a chart print without a configured printer
+// goes to it.
+inline QString StampanteCorrente;

@@ -39,8 +39,6 @@ inline QString NomeStampante;
 // both set by CaricaStampanteConfigurata.
 inline QString StampanteConfigurata;
 inline bool StampanteDisponibile = false;
-// The program's current printer, which a print makes of the configured one when it was found.
-inline QString StampanteCorrente;
 
 // Asks the journal to read its captions and proposal sources again at its next activation.
 inline bool ParametriDaRileggere = false;
