@@ -7,11 +7,11 @@
 // State shared by the windows for the whole life of the process. Each variable has one owner
 // that writes it; the others read it.
 
-// The chosen archive, set through ScegliArchivio (ArchivioScelto.h); every data procedure opens
-// the archive by it.
-inline QString PercorsoArchivio;
-inline QString NomeFileArchivio;
-inline QString CartellaFileArchivio;
+// The chosen archive; every data procedure opens the archive by it. Only ScegliArchivio
+// (ArchivioScelto.h) changes it, so these are read-only views of what it keeps.
+extern const QString &PercorsoArchivio;
+extern const QString &NomeFileArchivio;
+extern const QString &CartellaFileArchivio;
 
 // Folders found at start by the launcher.
 inline QString CartellaProgramma;

@@ -1,3 +1,4 @@
+#include "shared/ArchivioScelto.h"
 #include "shared/Backup.h"
 #include "shared/Configurazione.h"
 #include "shared/Globali.h"
@@ -36,8 +37,7 @@ protected:
         PoliticaErrori::impostaContatore(0);
         datiPrima = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", dir.percorso(QStringLiteral("dati")).toLocal8Bit());
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
-        NomeFileArchivio = QStringLiteral("Archivio.mdb");
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         cartella = dir.percorso(QStringLiteral("copie"));
         creaArchivioCompleto(PercorsoArchivio);
         configura(1);
@@ -132,7 +132,7 @@ TEST_F(BackupAutomatico, AFailedBackupKeepsTheEarlierBackupOfTheDay)
 
     // An archive that cannot be copied leaves it too.
     Backup::impostaCompattazione({});
-    PercorsoArchivio = dir.percorso(QStringLiteral("rotto.mdb"));
+    ScegliArchivio(dir.percorso(QStringLiteral("rotto.mdb")));
     scriviFile(PercorsoArchivio, QByteArray("non è un archivio"));
     const auto mancato = EseguiBackup();
     ASSERT_TRUE(mancato.has_value());
@@ -201,8 +201,7 @@ TEST_F(BackupAutomatico, ANameTooLongForTheBackupSaysSo)
 {
     const QString lungo = dir.percorso(QString(235, QLatin1Char('a')) + QStringLiteral(".mdb"));
     ASSERT_TRUE(QFile::rename(PercorsoArchivio, lungo));
-    PercorsoArchivio = lungo;
-    NomeFileArchivio = QFileInfo(lungo).fileName();
+    ScegliArchivio(lungo);
     CaricaConfigurazione();
     const auto mancato = EseguiBackup();
     ASSERT_TRUE(mancato.has_value());
@@ -231,7 +230,7 @@ TEST_F(BackupAutomatico, NoBackupUnlessAskedForOnALocalArchive)
         // On Linux a name may hold backslashes: a real local archive whose path reads as a share.
         {"network share path",
          [&] {
-             PercorsoArchivio = QStringLiteral("\\\\server\\condivisa\\Archivio.mdb");
+             ScegliArchivio(QStringLiteral("\\\\server\\condivisa\\Archivio.mdb"));
              creaArchivioCompleto(PercorsoArchivio);
              configura(1);
          }},
@@ -240,7 +239,7 @@ TEST_F(BackupAutomatico, NoBackupUnlessAskedForOnALocalArchive)
     QDir::setCurrent(dir.cartella());
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         configura(1);
         c.prepara();
         backupAutomatico();

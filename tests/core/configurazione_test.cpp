@@ -1,3 +1,4 @@
+#include "shared/ArchivioScelto.h"
 #include "shared/Configurazione.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         PoliticaErrori::impostaContatore(0);
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         VisualizzazioneLogo = VisualizzazioneIntestazione = CartellaBackup = NomeStampante =
             StampanteConfigurata = QStringLiteral("precedente");

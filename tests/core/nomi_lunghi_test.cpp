@@ -5,6 +5,7 @@
 
 #include "archive/Compattazione.h"
 #include "archive/CreazioneArchivio.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/Backup.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -93,8 +94,7 @@ TEST_F(NomiLunghi, AnArchiveAtTheByteLimitIsCreatedCompactedBackedUpAndRestored)
     EXPECT_EQ(numero([&] { CompattaSulPosto(archivio); }), 0);
     EXPECT_EQ(descrizioni(archivio), salvato);
 
-    PercorsoArchivio = archivio;
-    NomeFileArchivio = nome;
+    ScegliArchivio(archivio);
     CartellaBackup = dir.percorso(QStringLiteral("copie"));
     const auto mancato = EseguiBackup();
     ASSERT_FALSE(mancato.has_value()) << mancato->descrizione().toStdString();

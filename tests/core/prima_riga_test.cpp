@@ -1,5 +1,6 @@
 #include "archive/ImpostazioniBackup.h"
 #include "archive/RecordConfigurazione.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/Configurazione.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         PoliticaErrori::impostaContatore(0);
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         inserisci(9, QStringLiteral("altra"), QStringLiteral("/altra"), 0);
         inserisci(4, QStringLiteral("record"), QStringLiteral("/record"), 1);

@@ -1,3 +1,4 @@
+#include "shared/ArchivioScelto.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         PoliticaErrori::impostaContatore(0);
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
     }
     void TearDown() override { PoliticaErrori::impostaContatore(0); }
@@ -83,7 +84,7 @@ TEST_F(Variabili, ATooLongValueKeepsThePreviousOne)
 
 TEST_F(Variabili, AMissingArchiveReadsEmptyAndIsNeverCreated)
 {
-    PercorsoArchivio = dir.percorso(QStringLiteral("manca.mdb"));
+    ScegliArchivio(dir.percorso(QStringLiteral("manca.mdb")));
     EXPECT_EQ(LeggiVariabile(Chiavi::F_Contabrio_VNT), QString());
     // Nothing waited for the archive that is not there.
     EXPECT_EQ(pausa.pause(), 0);

@@ -8,6 +8,7 @@
 #include "settings/F_Parametri.h"
 #include "settings/F_SelezioneStampante.h"
 #include "settings/GestioneListeVoci.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
@@ -57,7 +58,7 @@ FinestreDelProgramma::FinestreDelProgramma()
 {
     PoliticaErrori::impostaContatore(0);
     DimenticaAccessoVerificato();
-    PercorsoArchivio = m_case.programma(QStringLiteral("Prova.mdb"));
+    ScegliArchivio(m_case.programma(QStringLiteral("Prova.mdb")));
     creaArchivioDiProva(PercorsoArchivio);
 }
 

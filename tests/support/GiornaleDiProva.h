@@ -3,6 +3,7 @@
 #include "journal/F_Contabrio.h"
 #include "journal/ImpostazioniGiornale.h"
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -109,7 +110,7 @@ protected:
         PropostaDataCompetenza = false;
         m_dir = std::make_unique<CartellaTemporanea>();
         m_percorso = m_dir->percorso(QStringLiteral("Archivio.mdb"));
-        PercorsoArchivio = m_percorso;
+        ScegliArchivio(m_percorso);
         m_messaggi = std::make_unique<MessaggiScriptati>();
     }
     void apriGiornale(Creazione crea)

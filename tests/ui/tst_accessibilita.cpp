@@ -5,6 +5,7 @@
 #include "archive/AvvioSelezione.h"
 #include "journal/F_Contabrio.h"
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -210,7 +211,7 @@ private:
         QDir().mkpath(cartella);
         creaArchivioCompleto(cartella + QStringLiteral("/Secondo.mdb"));
         creaArchivioCompleto(cartella + QStringLiteral("/Primo.mdb"));
-        PercorsoArchivio = cartella + QStringLiteral("/Primo.mdb");
+        ScegliArchivio(cartella + QStringLiteral("/Primo.mdb"));
         ScriviVariabile(Chiavi::NomeDeiCampi_Dare, QStringLiteral("Uscite"));
         ScriviVariabile(Chiavi::NomeDeiCampi_Avere, QStringLiteral("Entrate"));
         ScriviVariabile(Chiavi::NomeDeiCampi_Tipo, QStringLiteral("Conto"));

@@ -1,4 +1,5 @@
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
 #include "shared/Password.h"
@@ -102,7 +103,7 @@ private slots:
         AccessoConsentito = false;
         DimenticaAccessoVerificato();
         F_Configurazioni::scarica();
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio%1.mdb").arg(++n));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio%1.mdb").arg(++n)));
         creaArchivioCompleto(PercorsoArchivio);
     }
 
@@ -232,7 +233,7 @@ private slots:
 
     void unFileCheNonEUnArchivioRifiutaLAccessoInSilenzio()
     {
-        PercorsoArchivio = dir.percorso(QStringLiteral("lettera.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("lettera.mdb")));
         scriviFile(PercorsoArchivio, QByteArray("Cara Anna"));
         MessaggiScriptati scriptati;
         bool creato = false;
@@ -244,7 +245,7 @@ private slots:
 
     void unArchivioMancanteVieneCreatoUnaVoltaEIlProgrammaFinisce()
     {
-        PercorsoArchivio = dir.percorso(QStringLiteral("Nuovo.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Nuovo.mdb")));
         MessaggiScriptati scriptati;
         TerminazioneOsservata osservata;
         bool finito = false;
@@ -263,7 +264,7 @@ private slots:
 
     void unaCreazioneNonRiuscitaNonVieneDettaEseguita()
     {
-        PercorsoArchivio = dir.percorso(QStringLiteral("Mancante.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Mancante.mdb")));
         MessaggiScriptati scriptati;
         ControllaAccesso([] { return false; }); // the creation left columns missing
         QVERIFY(!AccessoConsentito);
@@ -286,8 +287,8 @@ private slots:
 
         {
             // The same archive, named another way: no prompt.
-            PercorsoArchivio =
-                dir.cartella() + QStringLiteral("/./") + QFileInfo(verificato).fileName();
+            ScegliArchivio(dir.cartella() + QStringLiteral("/./") +
+                           QFileInfo(verificato).fileName());
             RispostaAlPrompt risposta(Azione::Chiudi);
             F_Configurazioni::istanza();
             QVERIFY(!risposta.apparso);
@@ -295,7 +296,7 @@ private slots:
         }
 
         // Another archive: its own password is asked, and the wrong one ends the program.
-        PercorsoArchivio = altro;
+        ScegliArchivio(altro);
         QVERIFY(!AccessoGiaVerificato());
         MessaggiScriptati scriptati;
         TerminazioneOsservata osservata;

@@ -1,4 +1,5 @@
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/Backup.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
@@ -130,8 +131,7 @@ private slots:
         F_Configurazioni::impostaRicaricaGiornale([this] { ++m_ricariche; });
         m_ricariche = 0;
         m_dir = std::make_unique<CartellaTemporanea>();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio.mdb"));
-        NomeFileArchivio = QStringLiteral("Archivio.mdb");
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Archivio.mdb")));
         QVERIFY(QFile::copy(m_modello->percorso(QStringLiteral("Modello.mdb")), PercorsoArchivio));
         aggiungiDescrizione(PercorsoArchivio, QStringLiteral("primo"));
         QDir().mkpath(cartellaProgramma());

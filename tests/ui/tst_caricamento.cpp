@@ -1,6 +1,7 @@
 #include "journal/F_Contabrio.h"
 #include "journal/ImpostazioniGiornale.h"
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
@@ -462,7 +463,7 @@ private slots:
     void unArchivioMancanteVieneCreatoEIlGiornaleSiRicarica()
     {
         // The configuration window verified this archive; the file went missing since.
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Nuovo.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Nuovo.mdb")));
         AccessoConsentito = true;
         SegnaAccessoVerificato();
 
@@ -478,7 +479,7 @@ private slots:
 
     void unaCreazioneFallitaNonVieneDataPerFatta()
     {
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Nuovo.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Nuovo.mdb")));
         AccessoConsentito = true;
         SegnaAccessoVerificato();
         // A folder where the archive's rollback journal must go: no table can be written there.
@@ -500,7 +501,7 @@ private slots:
         // Verified: the archive before; chosen now: another one, with a password of its own.
         AccessoConsentito = true;
         SegnaAccessoVerificato();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Altro.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Altro.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         memorizzaVersione(PercorsoArchivio, VersioneProgramma);
         impostaPassword(PercorsoArchivio, QStringLiteral("Altra"));

@@ -1,6 +1,7 @@
 #include "archive/SchemaArchivio.h"
 #include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
@@ -62,7 +63,7 @@ private slots:
     {
         PoliticaErrori::impostaContatore(0);
         VersioneArchivio.clear();
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio%1.mdb").arg(++n));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio%1.mdb").arg(++n)));
         creaArchivioCompleto(PercorsoArchivio);
         // The configuration window loads hidden on the first upgrade; no password is set.
         DimenticaAccessoVerificato();

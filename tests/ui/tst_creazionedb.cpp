@@ -1,4 +1,5 @@
 #include "archive/F_CreazioneDB.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -82,7 +83,7 @@ private slots:
     void unNuovoArchivio()
     {
         CartellaTemporanea dir;
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         F_CreazioneDB &f = F_CreazioneDB::istanza();
         const qsizetype prima = f.righeRegistro().size();
         QCOMPARE(f.ContatorePassi(), int(prima));
@@ -140,7 +141,7 @@ private slots:
     void unaSecondaEsecuzioneNonCambiaNulla()
     {
         CartellaTemporanea dir;
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         F_CreazioneDB &f = F_CreazioneDB::istanza();
         f.CreaDB_Click();
         f.InserimentoParametriBaseSoloPrimaVolta_Click();
@@ -168,7 +169,7 @@ private slots:
     {
         CartellaTemporanea dir;
         QVERIFY(QDir().mkpath(casa.percorso(QStringLiteral("Documents/Archivi Contabrio"))));
-        PercorsoArchivio = dir.percorso(QStringLiteral("manca/Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("manca/Archivio.mdb")));
         F_CreazioneDB &f = F_CreazioneDB::istanza();
         const qsizetype prima = f.righeRegistro().size();
 
@@ -186,7 +187,7 @@ private slots:
     void laRicadutaAvvieneUnaSolaVolta()
     {
         CartellaTemporanea dir;
-        PercorsoArchivio = dir.percorso(QStringLiteral("manca/Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("manca/Archivio.mdb")));
         F_CreazioneDB &f = F_CreazioneDB::istanza();
         const qsizetype prima = f.righeRegistro().size();
 
@@ -200,7 +201,7 @@ private slots:
     void unFileCheNonEUnArchivioRestaIntatto()
     {
         CartellaTemporanea dir;
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         const QByteArray testo("Standard Jet DB, o forse una lettera");
         scriviFile(PercorsoArchivio, testo);
         F_CreazioneDB &f = F_CreazioneDB::istanza();

@@ -5,6 +5,7 @@
 #include "settings/F_Parametri.h"
 #include "settings/GestioneListeVoci.h"
 #include "settings/ListaVoci.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
@@ -138,7 +139,7 @@ private slots:
         PoliticaErrori::impostaContatore(0);
         ParametriDaRileggere = false;
         m_dir = std::make_unique<CartellaTemporanea>();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         m_messaggi = std::make_unique<MessaggiScriptati>();
     }

@@ -1,4 +1,5 @@
 #include "settings/F_SelezioneStampante.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/Configurazione.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -83,7 +84,7 @@ private slots:
     {
         PoliticaErrori::impostaContatore(0);
         m_dir = std::make_unique<CartellaTemporanea>();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         Stampanti::impostaElenco([] { return Installate; });
         NomeStampante.clear();
@@ -231,7 +232,7 @@ private slots:
 
     void aMissingArchiveIsReportedAndTheWindowOpens()
     {
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Nessuno.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Nessuno.mdb")));
         apri();
         QCOMPARE(m_messaggi->mostrati, QStringList{QStringLiteral("Eseguire creazione database")});
         QCOMPARE(prnDocs()->currentText(), QStringLiteral("Stampante"));
