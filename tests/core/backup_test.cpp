@@ -8,6 +8,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/MessaggiScriptati.h"
 #include "support/ProvvisorioAltrui.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ class BackupAutomatico : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         datiPrima = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", dir.percorso(QStringLiteral("dati")).toLocal8Bit());
         ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
@@ -48,7 +49,7 @@ protected:
     {
         Backup::impostaCompattazione({});
         qputenv("XDG_DATA_HOME", datiPrima);
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
     }
 
     void configura(const QVariant &salvataggioAutomatico)
@@ -250,7 +251,7 @@ TEST_F(BackupAutomatico, NoBackupUnlessAskedForOnALocalArchive)
 
 TEST(ArchivioVuoto, OnlyAMissingFileOrOneReadWithoutMovementsIsEmpty)
 {
-    PoliticaErrori::impostaContatore(0);
+    AzzeraStatoDelProcesso();
     CartellaTemporanea dir;
     struct Caso {
         const char *nome;

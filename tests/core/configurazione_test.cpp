@@ -4,6 +4,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ class Configurazione : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         VisualizzazioneLogo = VisualizzazioneIntestazione = CartellaBackup = NomeStampante =
@@ -23,7 +24,7 @@ protected:
     void TearDown() override
     {
         Stampanti::impostaElenco({});
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
     }
 
     void aggiungiRiga(const QVariantList &valori)

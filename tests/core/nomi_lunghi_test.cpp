@@ -14,6 +14,7 @@
 #include "shared/db/LimitiNomi.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/MovimentiSalvati.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QDate>
 #include <QDir>
@@ -46,7 +47,7 @@ class NomiLunghi : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         datiPrima = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.percorso(QStringLiteral("dati"))));
         QDir().mkpath(cartella());
@@ -54,7 +55,7 @@ protected:
     void TearDown() override
     {
         qputenv("XDG_DATA_HOME", datiPrima);
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
     }
 
     QString cartella() const { return dir.percorso(QStringLiteral("Archivi")); }

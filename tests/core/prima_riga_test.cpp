@@ -8,6 +8,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/StatoDelProcesso.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,13 @@ class PrimaRiga : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         inserisci(9, QStringLiteral("altra"), QStringLiteral("/altra"), 0);
         inserisci(4, QStringLiteral("record"), QStringLiteral("/record"), 1);
     }
-    void TearDown() override { PoliticaErrori::impostaContatore(0); }
+    void TearDown() override { AzzeraStatoDelProcesso(); }
 
     void inserisci(int indice, const QString &nome, const QString &cartella, int automatico)
     {

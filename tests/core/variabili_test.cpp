@@ -5,6 +5,7 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/PausaSostituita.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -15,11 +16,11 @@ class Variabili : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
     }
-    void TearDown() override { PoliticaErrori::impostaContatore(0); }
+    void TearDown() override { AzzeraStatoDelProcesso(); }
 
     PausaSostituita pausa; // the retries are counted, not timed
 

@@ -1,4 +1,5 @@
 #include "support/FinestreDelProgramma.h"
+#include "support/StatoDelProcesso.h"
 
 #include "archive/AvvioSelezione.h"
 #include "archive/F_CreazioneDB.h"
@@ -56,8 +57,7 @@ void scegli(QWidget &finestra, const QString &nome)
 
 FinestreDelProgramma::FinestreDelProgramma()
 {
-    PoliticaErrori::impostaContatore(0);
-    DimenticaAccessoVerificato();
+    AzzeraStatoDelProcesso();
     ScegliArchivio(m_case.programma(QStringLiteral("Prova.mdb")));
     creaArchivioDiProva(PercorsoArchivio);
 }
@@ -71,7 +71,7 @@ FinestreDelProgramma::~FinestreDelProgramma()
     F_Contabrio::scarica();
     m_propria.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ParametriDaRileggere = false;
+    AzzeraStatoDelProcesso();
 }
 
 const std::vector<FinestreDelProgramma::Finestra> &FinestreDelProgramma::tutte()

@@ -16,6 +16,7 @@
 #include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -224,7 +225,7 @@ private:
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         m_case = std::make_unique<CaseDiProva>();
         m_messaggi = std::make_unique<MessaggiScriptati>();
     }
@@ -236,7 +237,7 @@ private slots:
         m_avvio.reset();
         m_messaggi.reset();
         m_case.reset();
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
     }
 
     void theLauncherReadsWhatItShows()

@@ -9,6 +9,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/StatoDelProcesso.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <QApplication>
@@ -99,9 +100,7 @@ class TestAccesso : public QObject {
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        AccessoConsentito = false;
-        DimenticaAccessoVerificato();
+        AzzeraStatoDelProcesso();
         F_Configurazioni::scarica();
         ScegliArchivio(dir.percorso(QStringLiteral("Archivio%1.mdb").arg(++n)));
         creaArchivioCompleto(PercorsoArchivio);

@@ -14,6 +14,7 @@
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/PaginaDanneggiata.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -126,7 +127,7 @@ private slots:
 
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         F_Configurazioni::scarica();
         F_Configurazioni::impostaRicaricaGiornale([this] { ++m_ricariche; });
         m_ricariche = 0;
@@ -136,8 +137,6 @@ private slots:
         aggiungiDescrizione(PercorsoArchivio, QStringLiteral("primo"));
         QDir().mkpath(cartellaProgramma());
         CartellaProgramma = cartellaProgramma();
-        DimenticaAccessoVerificato();
-        AccessoConsentito = false;
         m_messaggi = std::make_unique<MessaggiScriptati>();
     }
 

@@ -191,9 +191,6 @@ private slots:
     {
         impostaRitornoAvvio({});
         chiudiProva();
-        DataCompetenzaAttiva = false;
-        PropostaDataCompetenza = false;
-        ParametriDaRileggere = false;
     }
 
     void ilTitoloDellaFinestra()

@@ -18,6 +18,7 @@
 #include "support/Controlli.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -228,8 +229,7 @@ private slots:
 
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        SalvataggioSilenzioso = false;
+        AzzeraStatoDelProcesso();
         F_Configurazioni::scarica();
         F_Configurazioni::impostaRicaricaGiornale({});
         Stampanti::impostaElenco([] { return StampantiDiProva; });
@@ -237,8 +237,6 @@ private slots:
         CartellaProgramma = m_dir->cartella(); // its "Percorso.txt" is the test's own
         ScegliArchivio(m_dir->percorso(QStringLiteral("Archivio%1.mdb").arg(++n)));
         QVERIFY(QFile::copy(m_modello->percorso(QStringLiteral("Modello.mdb")), PercorsoArchivio));
-        DimenticaAccessoVerificato();
-        AccessoConsentito = false;
         m_fileScelto.clear();
         m_dialoghi = 0;
         m_messaggi = std::make_unique<MessaggiScriptati>();

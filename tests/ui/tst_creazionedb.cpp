@@ -6,6 +6,7 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/MainDiProva.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,8 +76,7 @@ private slots:
 
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        VersioneArchivio.clear();
+        AzzeraStatoDelProcesso();
         QDir(casa.percorso(QStringLiteral("Documents"))).removeRecursively();
     }
 

@@ -107,8 +107,6 @@ private slots:
         chiudiProva();
         Percorsi::impostaSceltaCartella({});
         m_uscita.reset();
-        CartellaEsportazione.clear();
-        ParametriDaRileggere = false;
     }
 
     void ilPulsanteELaBarra()

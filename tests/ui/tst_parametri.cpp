@@ -17,6 +17,7 @@
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/ParametriAperti.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,8 +137,7 @@ private:
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        ParametriDaRileggere = false;
+        AzzeraStatoDelProcesso();
         m_dir = std::make_unique<CartellaTemporanea>();
         ScegliArchivio(m_dir->percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
@@ -151,8 +151,7 @@ private slots:
         eliminaScaricati();
         m_messaggi.reset();
         m_dir.reset();
-        ParametriDaRileggere = false;
-        DimenticaAccessoVerificato();
+        AzzeraStatoDelProcesso();
     }
 
     void anArchiveWithoutTheKeysShowsBlanksAndClosingWritesAll()

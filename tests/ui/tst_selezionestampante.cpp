@@ -8,6 +8,7 @@
 #include "support/Controlli.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -82,14 +83,11 @@ class TestSelezioneStampante : public QObject {
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         m_dir = std::make_unique<CartellaTemporanea>();
         ScegliArchivio(m_dir->percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         Stampanti::impostaElenco([] { return Installate; });
-        NomeStampante.clear();
-        StampanteConfigurata.clear();
-        StampanteDisponibile = false;
         m_messaggi = std::make_unique<MessaggiScriptati>();
     }
     void cleanup()

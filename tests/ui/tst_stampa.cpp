@@ -117,10 +117,6 @@ private slots:
                 delete w;
         StampaGen::imposta({});
         Stampanti::impostaElenco({});
-        NomeStampante.clear();
-        StampanteConfigurata.clear();
-        StampanteCorrente.clear();
-        StampanteDisponibile = false;
     }
 
     void theTooltipNamesTheConfiguredPrinter()

@@ -142,11 +142,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        DataCompetenzaAttiva = false;
-        apriGiornale(creaArchivioDiProva);
-    }
+    void init() { apriGiornale(creaArchivioDiProva); }
     void cleanup() { chiudiProva(); }
 
     void laBarraDeiFiltri_data()
