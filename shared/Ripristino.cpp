@@ -2,6 +2,7 @@
 
 #include "Globali.h"
 #include "Importi.h"
+#include "RigaVersione.h"
 #include "db/BloccoArchivio.h"
 #include "db/Database.h"
 #include "db/FileProvvisorio.h"
@@ -55,9 +56,7 @@ QString versioneArchivio(db::Database &archivio)
 {
     if (!archivio.tabelle().contains(QStringLiteral("TabellaVersione"), Qt::CaseInsensitive))
         return {};
-    db::Recordset rs = archivio.apriRecordset(
-        QStringLiteral("SELECT Versione FROM TabellaVersione ORDER BY Indice LIMIT 1"));
-    return rs.vuoto() ? QString() : rs.campo(QStringLiteral("Versione")).toString();
+    return LeggiVersioneMemorizzata(archivio).value_or(QString());
 }
 
 // The bytes as they stand, for an archive the engine does not read: its safety copy must not
