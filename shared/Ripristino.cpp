@@ -1,5 +1,6 @@
 #include "Ripristino.h"
 
+#include "ArchivioRiconosciuto.h"
 #include "Globali.h"
 #include "Importi.h"
 #include "RigaVersione.h"
@@ -48,8 +49,7 @@ void verificaContenuto(const db::Database &archivio, const QString &danno)
     }
     if (esito != QLatin1String("ok"))
         throw ErroreDb::di(NumeroErrore::FormatoNonRiconosciuto, danno + esito);
-    if (!archivio.tabelle().contains(QStringLiteral("TabellaMovimenti"), Qt::CaseInsensitive))
-        throw ErroreDb::di(NumeroErrore::TabellaNonTrovata, QStringLiteral("TabellaMovimenti"));
+    VerificaArchivioNostro(archivio);
 }
 
 QString versioneArchivio(db::Database &archivio)
