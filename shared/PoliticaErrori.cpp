@@ -1,5 +1,6 @@
 #include "PoliticaErrori.h"
 
+#include "Aggancio.h"
 #include "TerminaProgramma.h"
 #include "ui/Attendere.h"
 
@@ -13,16 +14,18 @@ namespace {
 int g_contatore = 0;
 int g_attese = 0;    // data steps letting events run, nested
 int g_procedure = 0; // data procedures running, nested
-Pausa g_pausa;       // empty: the real wait
-std::function<void()> g_avvisoPrimaDellaFine;
 bool g_avvisoInCorso = false;
 
-void pausa(double secondi)
+Aggancio<void(double)> &pausa()
 {
-    if (g_pausa)
-        g_pausa(secondi);
-    else
-        AttendiSecondi(secondi);
+    static Aggancio<void(double)> a([](double secondi) { AttendiSecondi(secondi); });
+    return a;
+}
+
+Aggancio<void()> &avvisoPrimaDellaFine()
+{
+    static Aggancio<void()> a;
+    return a;
 }
 
 // Answers only while the notice before the end is up: a failure met meanwhile is skipped, so
@@ -31,10 +34,10 @@ bool fineImmediata()
 {
     if (g_avvisoInCorso)
         return false;
-    if (g_avvisoPrimaDellaFine) {
+    if (avvisoPrimaDellaFine().sostituito()) {
         g_avvisoInCorso = true;
         const auto fine = qScopeGuard([] { g_avvisoInCorso = false; });
-        g_avvisoPrimaDellaFine();
+        avvisoPrimaDellaFine()();
     }
     TerminaProgramma(1);
 }
@@ -54,12 +57,12 @@ Procedura::~Procedura()
 
 void impostaPausa(Pausa nuova)
 {
-    g_pausa = std::move(nuova);
+    pausa().imposta(std::move(nuova));
 }
 
 void impostaAvvisoPrimaDellaFine(std::function<void()> avviso)
 {
-    g_avvisoPrimaDellaFine = std::move(avviso);
+    avvisoPrimaDellaFine().imposta(std::move(avviso));
 }
 
 bool erroreOccupato(int numero)
@@ -132,7 +135,7 @@ bool GestisciErrore(int numero, const QString &)
     lasciaCorrereEventi();
     if (conFinestre() && !Attendere::visibile())
         Attendere::mostra();
-    pausa(PausaSecondi);
+    pausa()(PausaSecondi);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Ripristino.h"
 
+#include "Aggancio.h"
 #include "ArchivioRiconosciuto.h"
 #include "Globali.h"
 #include "Importi.h"
@@ -19,12 +20,16 @@
 
 namespace Ripristino {
 namespace {
-Guasto guastoInstallato;
+Aggancio<void(PassoRipristino)> &guasto()
+{
+    static Aggancio<void(PassoRipristino)> a;
+    return a;
+}
 } // namespace
 
 void impostaGuasto(Guasto guasto)
 {
-    guastoInstallato = std::move(guasto);
+    Ripristino::guasto().imposta(std::move(guasto));
 }
 
 } // namespace Ripristino
@@ -33,8 +38,7 @@ namespace {
 
 void passo(PassoRipristino p)
 {
-    if (Ripristino::guastoInstallato)
-        Ripristino::guastoInstallato(p);
+    Ripristino::guasto()(p);
 }
 
 // A damaged file must not take the archive's place, nor stay in it: every page is read once,
