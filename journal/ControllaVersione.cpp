@@ -7,6 +7,7 @@
 #include "shared/Importi.h"
 #include "shared/Messaggi.h"
 #include "shared/PoliticaErrori.h"
+#include "shared/RigaVersione.h"
 #include "shared/TerminaProgramma.h"
 #include "shared/db/Database.h"
 
@@ -35,7 +36,6 @@ void ControllaVersione(const QString &v)
                                         QStringLiteral("ORDER BY Indice"));
     };
     esegui([&] { archivio = db::Database::apri(PercorsoArchivio); });
-    esegui(apriVersioni);
 
     // Completes the schema, then writes this program's version: in a new row, or over the first.
     // Answers whether the archive now has every column and carries the version.
@@ -64,13 +64,13 @@ void ControllaVersione(const QString &v)
     esegui([&] { soloLettura = archivio.solaLettura(); });
     const auto senzaAggiornamento = [&] { esegui([&] { archivio.chiudi(); }); };
 
-    bool senzaRighe = true; // a failed count leads into the creation
-    esegui([&] { senzaRighe = versioni.vuoto(); });
-    if (senzaRighe && soloLettura) {
+    std::optional<QString> letta; // a failed read leads into the creation, as no row does
+    esegui([&] { letta = LeggiVersioneMemorizzata(archivio); });
+    if (!letta && soloLettura) {
         senzaAggiornamento();
         return;
     }
-    if (senzaRighe) {
+    if (!letta) {
         if (!aggiornaVersione(true)) {
             avvisaAggiornamentoNonRiuscito();
             return;
@@ -79,10 +79,7 @@ void ControllaVersione(const QString &v)
         return;
     }
 
-    esegui([&] {
-        versioni.muoviPrimo();
-        VersioneArchivio = versioni.campo(CampoVersione).toString();
-    });
+    VersioneArchivio = *letta;
     const QString memorizzata = VersioneArchivio;
 
     bool programmaPiuNuovo = true; // a failed comparison leads into the upgrade

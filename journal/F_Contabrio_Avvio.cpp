@@ -8,6 +8,7 @@
 #include "archive/CreazioneArchivio.h"
 #include "journal/ArchivioUtilizzabile.h"
 #include "journal/ControllaVersione.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/Backup.h"
 #include "shared/Configurazione.h"
@@ -192,10 +193,7 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
             if (!AccessoConsentito)
                 TerminaProgramma();
         },
-        [] {
-            CaricaNomeStampante();
-            StampanteDisponibile = CercaStampanteConfigurata();
-        },
+        [] { CaricaStampanteConfigurata(); },
         [] { EseguiBackupAutomatico(); },
         // A missing or locked archive shows here. From here on the journal holds it.
         [this] {

@@ -1,6 +1,7 @@
 #include "F_Contabrio.h"
 
 #include "journal/Esportazione.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "journal/RigheEsportate.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"

@@ -1,5 +1,6 @@
 #include "F_Contabrio.h"
 
+#include "journal/ImpostazioniGiornale.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/FunzioniTesto.h"
 #include "shared/Globali.h"

@@ -1,6 +1,7 @@
 #include "F_Contabrio.h"
 
 #include "journal/GrigliaMovimenti.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "journal/IndiciMotore.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"

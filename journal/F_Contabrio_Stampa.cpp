@@ -2,6 +2,7 @@
 
 #include "archive/RecordConfigurazione.h"
 #include "journal/GruppoOpzioni.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "journal/stampa/RichiestaReport.h"
 #include "journal/stampa/StampaGen.h"
 #include "settings/F_SelezioneStampante.h"

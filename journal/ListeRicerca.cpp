@@ -1,5 +1,6 @@
 #include "ListeRicerca.h"
 
+#include "settings/ListaVoci.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 
@@ -76,11 +77,7 @@ QStringList lista(EsecutoreDati &esegui, db::Database &archivio, CampoLista camp
     const DescrizioneCampo d = descrizione(campo);
     QStringList voci;
     if (conTabella(origine)) {
-        const QStringList gestite = leggiColonna(
-            esegui, archivio,
-            QStringLiteral("SELECT Descrizione AS Valore FROM TabellaGenerica WHERE Genere = ? "
-                           "ORDER BY Ordine ASC"),
-            {QString::fromLatin1(d.genere)});
+        const QStringList gestite = LeggiListaVoci(esegui, archivio, QString::fromLatin1(d.genere));
         for (const QString &v : gestite)
             if (!v.isEmpty())
                 voci.append(v);

@@ -1,5 +1,6 @@
 #include "StampaGrafico.h"
 
+#include "journal/ImpostazioniGiornale.h"
 #include "shared/Globali.h"
 
 #include <QPainter>
@@ -9,13 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// The printer the last print went to: later prints without a configured printer use it.
-QString &stampanteCorrente()
-{
-    static QString nome;
-    return nome;
-}
 
 qreal risoluzione(const QImage &immagine)
 {
@@ -46,8 +40,8 @@ QString StampanteDelGrafico()
 {
     if (StampanteDisponibile && !StampanteConfigurata.isEmpty())
         return StampanteConfigurata;
-    if (!stampanteCorrente().isEmpty())
-        return stampanteCorrente();
+    if (!StampanteCorrente.isEmpty())
+        return StampanteCorrente;
     return QPrinterInfo::defaultPrinterName();
 }
 
@@ -60,6 +54,6 @@ EsitoStampa StampaGrafico(const QImage &immagine)
     stampante.setPrinterName(nome);
     if (!stampante.isValid())
         return EsitoStampa::NessunaStampante;
-    stampanteCorrente() = nome;
+    StampanteCorrente = nome;
     return StampaImmagine(immagine, stampante);
 }

@@ -14,9 +14,8 @@ enum class EsitoStampa { Stampata, NessunaStampante, Errore };
 // smaller. Errore when the printer cannot be opened or the page not ended.
 EsitoStampa StampaImmagine(const QImage &immagine, QPrinter &stampante);
 
-// The printer a chart goes to: the configured one when it was found at load, otherwise the
-// current printer (the one an earlier print used, else the system's default). Empty when there
-// is none.
+// The printer a chart goes to: the configured one when it was found, otherwise the program's
+// current printer (StampanteCorrente), else the system's default. Empty when there is none.
 QString StampanteDelGrafico();
 
 // Prints on StampanteDelGrafico; NessunaStampante when there is none or it is gone.

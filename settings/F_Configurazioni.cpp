@@ -182,8 +182,7 @@ void F_Configurazioni::Command1_Click()
         return;
     }
     CaricaConfigurazione();
-    CaricaNomeStampante();
-    StampanteDisponibile = CercaStampanteConfigurata();
+    CaricaStampanteConfigurata();
     // The journal loaded afresh skips the access check once, for this very archive.
     SegnaAccessoVerificato();
     ricaricaGiornale();

@@ -2,6 +2,7 @@
 
 #include "F_Configurazioni.h"
 
+#include "shared/ArchivioRiconosciuto.h"
 #include "shared/Backup.h"
 #include "shared/ElencoBackup.h"
 #include "shared/FunzioniTesto.h"

@@ -285,10 +285,7 @@ void F_Parametri::CaricaCombo_Click()
 
 void F_Parametri::ApriTabella_Click(const Lista &lista)
 {
-    TitoloListaVoci = lista.didascalia->text();
-    GenereListaVoci = QLatin1String(lista.genere);
-    LunghezzaMassimaVoce = 50;
-    GestioneListeVoci::mostra();
+    GestioneListeVoci::mostra({lista.didascalia->text(), QLatin1String(lista.genere), 50});
 }
 
 void F_Parametri::InserisciParametriDefault_Click()

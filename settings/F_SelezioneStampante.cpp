@@ -5,6 +5,7 @@
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/PoliticaErrori.h"
+#include "shared/PrimaRigaConfigurazione.h"
 #include "shared/db/Database.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
@@ -31,8 +32,8 @@ void leggiNomeMemorizzato(QComboBox &prnDocs)
     try {
         RitentaSeOccupato([&] {
             db::Database archivio = db::Database::apri(PercorsoArchivio);
-            db::Recordset rs = archivio.apriRecordset(
-                QStringLiteral("SELECT prnDocs FROM Configurazioni ORDER BY Indice LIMIT 1"));
+            db::Recordset rs =
+                archivio.apriRecordset(SelezionePrimaRigaConfigurazione(QStringLiteral("prnDocs")));
             const QVariant nome = rs.campo(QStringLiteral("prnDocs"));
             archivio.chiudi();
             if (!nome.isNull())
@@ -123,8 +124,7 @@ void F_SelezioneStampante::prnDocs_Click()
         MsgBox(errore->descrizione(), Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
         return;
     }
-    CaricaNomeStampante();
-    StampanteDisponibile = CercaStampanteConfigurata();
+    CaricaStampanteConfigurata();
 }
 
 bool F_SelezioneStampante::prnDocs_KeyDown(int tasto)

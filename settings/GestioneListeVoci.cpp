@@ -27,9 +27,9 @@ constexpr unsigned int Bianco = 0x00FFFFFF;
 
 } // namespace
 
-GestioneListeVoci &GestioneListeVoci::mostra()
+GestioneListeVoci &GestioneListeVoci::mostra(const ListaDaGestire &lista)
 {
-    return Caricata::mostraNonModale();
+    return Caricata::mostraNonModale([&](GestioneListeVoci &editor) { editor.m_lista = lista; });
 }
 
 GestioneListeVoci *GestioneListeVoci::aperta()
@@ -127,12 +127,12 @@ void GestioneListeVoci::costruisci()
 void GestioneListeVoci::Form_Load()
 {
     centraFinestra(*this);
-    m_descrizione->setMaxLength(LunghezzaVoce(LunghezzaMassimaVoce));
+    m_descrizione->setMaxLength(LunghezzaVoce(m_lista.lunghezzaMassima));
 }
 
 void GestioneListeVoci::Form_Activate()
 {
-    impostaDidascalia(*m_dicitura, TitoloListaVoci);
+    impostaDidascalia(*m_dicitura, m_lista.titolo);
     Aggiorna_Click();
     m_descrizione->setFocus();
     ListaModificata = false;
@@ -142,7 +142,7 @@ void GestioneListeVoci::Aggiorna_Click()
 {
     m_righeArt->hide();
     TogliSelezioneprecedenteRiga();
-    const QStringList voci = LeggiListaVoci(PercorsoArchivio, GenereListaVoci);
+    const QStringList voci = LeggiListaVoci(PercorsoArchivio, m_lista.genere);
     const QSignalBlocker fermo(m_righeArt);
     m_righeArt->setRowCount(0);
     m_righeArt->setRowCount(int(voci.size()));
@@ -335,7 +335,7 @@ bool GestioneListeVoci::Registra_Click()
 {
     // Saved whole or not at all: a failure keeps the stored list, and the edits stay here to be
     // saved again.
-    if (const auto errore = RegistraListaVoci(PercorsoArchivio, GenereListaVoci, voci())) {
+    if (const auto errore = RegistraListaVoci(PercorsoArchivio, m_lista.genere, voci())) {
         MsgBox(errore->descrizione(), Messaggi::Pulsanti::OK, Messaggi::Icona::Critico);
         return false;
     }
@@ -362,6 +362,5 @@ void GestioneListeVoci::closeEvent(QCloseEvent *evento)
         evento->ignore();
         return;
     }
-    LunghezzaMassimaVoce = 0;
     evento->accept();
 }

@@ -12,7 +12,15 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-// The list editor "Tabelle": one managed lookup list (the genere in GenereListaVoci) in a grid,
+// The managed list the list editor shows: its caption (the user's name of the field), its
+// genere, and the longest entry it takes (see LunghezzaVoce).
+struct ListaDaGestire {
+    QString titolo;
+    QString genere;
+    int lunghezzaMassima = 0;
+};
+
+// The list editor "Tabelle": one managed lookup list (the one it was shown with) in a grid,
 // where the user appends, removes, moves and clears entries. Nothing reaches the archive until
 // "Registra Modifiche" saves the list whole. Each activation after another window of the program
 // reloads the stored list, dropping unsaved edits.
@@ -21,8 +29,9 @@ class GestioneListeVoci final : public QWidget {
     friend class FinestraCaricata<GestioneListeVoci>;
 
 public:
-    // Shows the editor modeless, loading it when it is not open.
-    static GestioneListeVoci &mostra();
+    // Shows the editor modeless on `lista`, loading it when it is not open. An open editor
+    // shows the new list from its activation, which reloads it.
+    static GestioneListeVoci &mostra(const ListaDaGestire &lista);
     static GestioneListeVoci *aperta();
     // Closes the open window as its close button would; false when it stayed open.
     static bool chiudiAperta();
@@ -79,4 +88,6 @@ private:
     QPushButton *m_registra = nullptr;
     QPushButton *m_fine = nullptr;
     QPushButton *m_aggiorna = nullptr;
+
+    ListaDaGestire m_lista;
 };

@@ -14,11 +14,18 @@ int LunghezzaVoce(int richiesta)
 
 QStringList LeggiListaVoci(const QString &percorsoArchivio, const QString &genere)
 {
-    QStringList voci;
     EsecutoreDati esegui;
     db::Database archivio;
-    db::Recordset rs;
     esegui([&] { archivio = db::Database::apri(percorsoArchivio); });
+    const QStringList voci = LeggiListaVoci(esegui, archivio, genere);
+    esegui([&] { archivio.chiudi(); });
+    return voci;
+}
+
+QStringList LeggiListaVoci(EsecutoreDati &esegui, db::Database &archivio, const QString &genere)
+{
+    QStringList voci;
+    db::Recordset rs;
     esegui([&] {
         rs = archivio.apriRecordset(QStringLiteral("SELECT Descrizione FROM TabellaGenerica "
                                                    "WHERE Genere = ? ORDER BY Ordine"),
@@ -28,7 +35,6 @@ QStringList LeggiListaVoci(const QString &percorsoArchivio, const QString &gener
         for (; rs.impostato() && !rs.eof(); rs.muoviSuccessivo())
             voci.append(rs.campo(QStringLiteral("Descrizione")).toString());
     });
-    esegui([&] { archivio.chiudi(); });
     return voci;
 }
 

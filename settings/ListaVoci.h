@@ -2,6 +2,11 @@
 
 #include "shared/db/ErroreDb.h"
 
+class EsecutoreDati;
+namespace db {
+class Database;
+}
+
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +20,8 @@ int LunghezzaVoce(int richiesta);
 
 // The genere's entries in their stored order, empty ones included.
 QStringList LeggiListaVoci(const QString &percorsoArchivio, const QString &genere);
+// The same from an archive a reader of several lists keeps open, each statement run by `esegui`.
+QStringList LeggiListaVoci(EsecutoreDati &esegui, db::Database &archivio, const QString &genere);
 
 // Replaces the genere's rows with the entries, numbered 1 to n, in one write transaction: another
 // copy of the program sees the old list or the new one, never part of it. The failure that kept

@@ -4,18 +4,28 @@
 
 #include <QFileInfo>
 
-void ScegliArchivio(const QString &cartella, const QString &nome)
+namespace {
+QString percorso;
+QString nomeFile;
+QString cartella;
+} // namespace
+
+const QString &PercorsoArchivio = percorso;
+const QString &NomeFileArchivio = nomeFile;
+const QString &CartellaFileArchivio = cartella;
+
+void ScegliArchivio(const QString &cartellaScelta, const QString &nome)
 {
-    NomeFileArchivio = nome;
-    CartellaFileArchivio = cartella;
-    PercorsoArchivio =
-        cartella.endsWith(QLatin1Char('/')) ? cartella + nome : cartella + QLatin1Char('/') + nome;
+    nomeFile = nome;
+    cartella = cartellaScelta;
+    percorso = cartellaScelta.endsWith(QLatin1Char('/')) ? cartellaScelta + nome
+                                                         : cartellaScelta + QLatin1Char('/') + nome;
 }
 
-void ScegliArchivio(const QString &percorso)
+void ScegliArchivio(const QString &percorsoScelto)
 {
-    const QFileInfo archivio(percorso);
-    NomeFileArchivio = archivio.fileName();
-    CartellaFileArchivio = archivio.path();
-    PercorsoArchivio = percorso;
+    const QFileInfo archivio(percorsoScelto);
+    nomeFile = archivio.fileName();
+    cartella = archivio.path();
+    percorso = percorsoScelto;
 }

@@ -101,3 +101,9 @@ bool CercaStampanteConfigurata()
     }
     return trovata;
 }
+
+void CaricaStampanteConfigurata()
+{
+    CaricaNomeStampante();
+    StampanteDisponibile = CercaStampanteConfigurata();
+}

@@ -2,7 +2,6 @@
 
 #include "Percorsi.h"
 #include "TestiData.h"
-#include "db/Database.h"
 
 #include <QDir>
 
@@ -42,16 +41,4 @@ std::optional<QList<VoceBackup>> ElencoBackup(const QString &cartella)
     if (voci.size() > MassimoVociBackup)
         voci.resize(MassimoVociBackup);
     return voci;
-}
-
-void VerificaArchivioLeggibile(const QString &percorso)
-{
-    db::Database archivio = db::Database::apriInSolaLettura(percorso);
-    const QStringList tabelle = archivio.tabelle();
-    const bool conMovimenti = std::any_of(tabelle.begin(), tabelle.end(), [](const QString &t) {
-        return t.compare(QStringLiteral("TabellaMovimenti"), Qt::CaseInsensitive) == 0;
-    });
-    archivio.chiudi();
-    if (!conMovimenti)
-        throw ErroreDb::di(NumeroErrore::TabellaNonTrovata, QStringLiteral("TabellaMovimenti"));
 }

@@ -6,8 +6,7 @@
 
 #include <optional>
 
-// The backups of a folder as the configuration window lists them, and the check that a backup
-// made on request really stands on the disk.
+// The backups of a folder as the configuration window lists them.
 
 struct VoceBackup {
     QString nome;
@@ -28,7 +27,3 @@ std::optional<QList<VoceBackup>> ElencoBackup(const QString &cartella);
 
 // The folder text and a file name joined by one separator, in the native form.
 QString FileNellaCartella(const QString &cartella, const QString &nome);
-
-// Throws ErroreDb with the engine's reason unless the file opens as one of our archives and
-// holds the movements table. Only reads it: nothing is made beside it.
-void VerificaArchivioLeggibile(const QString &percorso);

@@ -7,20 +7,17 @@
 // State shared by the windows for the whole life of the process. Each variable has one owner
 // that writes it; the others read it.
 
-// The chosen archive, set through ScegliArchivio (ArchivioScelto.h); every data procedure opens
-// the archive by it.
-inline QString PercorsoArchivio;
-inline QString NomeFileArchivio;
-inline QString CartellaFileArchivio;
+// The chosen archive; every data procedure opens the archive by it. Only ScegliArchivio
+// (ArchivioScelto.h) changes it, so these are read-only views of what it keeps.
+extern const QString &PercorsoArchivio;
+extern const QString &NomeFileArchivio;
+extern const QString &CartellaFileArchivio;
 
 // Folders found at start by the launcher.
 inline QString CartellaProgramma;
 inline QString CartellaImpostazioni;
 inline QString CartellaCondivisa;
 inline QString CartellaArchiviPredefinita;
-
-// The folder the journal's last export went to, with its trailing "/"; "" while none is chosen.
-inline QString CartellaEsportazione;
 
 inline const QString VersioneProgramma = QStringLiteral(CONTABRIO_VERSIONE);
 // The schema version found just before an upgrade; emptied after every schema run.
@@ -38,38 +35,13 @@ inline QString VisualizzazioneIntestazione;
 inline QString CartellaBackup;
 inline QString NomeStampante;
 
-// The configured printer (its device name, as the system lists it) and whether the system has it.
+// The configured printer (its device name, as the system lists it) and whether the system has it;
+// both set by CaricaStampanteConfigurata.
 inline QString StampanteConfigurata;
 inline bool StampanteDisponibile = false;
-// The program's current printer, which a print makes of the configured one when it was found.
-inline QString StampanteCorrente;
-
-// The date confirmed in the calendar as dd/mm/yyyy; empty when it was closed without one.
-inline QString DataScelta;
 
 // Asks the journal to read its captions and proposal sources again at its next activation.
 inline bool ParametriDaRileggere = false;
-// The managed list the list editor shows: its caption (the user's name of the field), its
-// genere, and the longest entry it takes (see LunghezzaVoce); set by the window that opens it.
-inline QString TitoloListaVoci;
-inline QString GenereListaVoci;
-inline int LunghezzaMassimaVoce = 0;
 
 // Silences the configuration save while a new archive is set up.
 inline bool SalvataggioSilenzioso = false;
-
-// The journal's competence-date switches, read from the archive's settings at its activation:
-// the competence date is in use, and an empty competence box proposes today's date.
-inline bool DataCompetenzaAttiva = false;
-inline bool PropostaDataCompetenza = false;
-
-// The user's captions of the eight movement fields, read from the archive's settings at the
-// journal's activation.
-inline QString NomeCampoData;
-inline QString NomeCampoDescrizione;
-inline QString NomeCampoTipo;
-inline QString NomeCampoSoggetto;
-inline QString NomeCampoTipologiaConto;
-inline QString NomeCampoDataCompetenza;
-inline QString NomeCampoDare;
-inline QString NomeCampoAvere;

@@ -1,5 +1,6 @@
 #include "PoliticaErrori.h"
 
+#include "Aggancio.h"
 #include "TerminaProgramma.h"
 
 #include <QApplication>
@@ -12,16 +13,18 @@ namespace {
 int g_contatore = 0;
 int g_attese = 0;    // data steps letting events run, nested
 int g_procedure = 0; // data procedures running, nested
-Pausa g_pausa;       // empty: the real wait
-std::function<void()> g_avvisoPrimaDellaFine;
 bool g_avvisoInCorso = false;
 
-void pausa(double secondi)
+Aggancio<void(double)> &pausa()
 {
-    if (g_pausa)
-        g_pausa(secondi);
-    else
-        AttendiSecondi(secondi);
+    static Aggancio<void(double)> a([](double secondi) { AttendiSecondi(secondi); });
+    return a;
+}
+
+Aggancio<void()> &avvisoPrimaDellaFine()
+{
+    static Aggancio<void()> a;
+    return a;
 }
 
 // Answers only while the notice before the end is up: a failure met meanwhile is skipped, so
@@ -30,10 +33,10 @@ bool fineImmediata()
 {
     if (g_avvisoInCorso)
         return false;
-    if (g_avvisoPrimaDellaFine) {
+    if (avvisoPrimaDellaFine().sostituito()) {
         g_avvisoInCorso = true;
         const auto fine = qScopeGuard([] { g_avvisoInCorso = false; });
-        g_avvisoPrimaDellaFine();
+        avvisoPrimaDellaFine()();
     }
     TerminaProgramma(1);
 }
@@ -53,12 +56,12 @@ Procedura::~Procedura()
 
 void impostaPausa(Pausa nuova)
 {
-    g_pausa = std::move(nuova);
+    pausa().imposta(std::move(nuova));
 }
 
 void impostaAvvisoPrimaDellaFine(std::function<void()> avviso)
 {
-    g_avvisoPrimaDellaFine = std::move(avviso);
+    avvisoPrimaDellaFine().imposta(std::move(avviso));
 }
 
 Aggancio<void()> &mostraAvviso()
@@ -143,7 +146,7 @@ bool GestisciErrore(int numero, const QString &)
     lasciaCorrereEventi();
     if (conFinestre())
         mostraAvviso()();
-    pausa(PausaSecondi);
+    pausa()(PausaSecondi);
     return true;
 }
 

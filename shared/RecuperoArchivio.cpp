@@ -1,5 +1,6 @@
 #include "RecuperoArchivio.h"
 
+#include "ArchivioRiconosciuto.h"
 #include "Messaggi.h"
 #include "db/Database.h"
 #include "db/FileProvvisorio.h"
@@ -19,9 +20,8 @@ bool copiaCompleta(const QString &percorso)
 {
     try {
         db::Database copia = db::Database::apriInSolaLettura(percorso);
-        const bool sana =
-            copia.verificaIntegrita() == QLatin1String("ok") &&
-            copia.tabelle().contains(QStringLiteral("TabellaMovimenti"), Qt::CaseInsensitive);
+        VerificaArchivioNostro(copia);
+        const bool sana = copia.verificaIntegrita() == QLatin1String("ok");
         copia.chiudi();
         return sana;
     } catch (const ErroreDb &) {

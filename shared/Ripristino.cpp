@@ -1,7 +1,10 @@
 #include "Ripristino.h"
 
+#include "Aggancio.h"
+#include "ArchivioRiconosciuto.h"
 #include "Globali.h"
 #include "Importi.h"
+#include "RigaVersione.h"
 #include "db/BloccoArchivio.h"
 #include "db/Database.h"
 #include "db/FileProvvisorio.h"
@@ -17,12 +20,16 @@
 
 namespace Ripristino {
 namespace {
-Guasto guastoInstallato;
+Aggancio<void(PassoRipristino)> &guasto()
+{
+    static Aggancio<void(PassoRipristino)> a;
+    return a;
+}
 } // namespace
 
 void impostaGuasto(Guasto guasto)
 {
-    guastoInstallato = std::move(guasto);
+    Ripristino::guasto().imposta(std::move(guasto));
 }
 
 } // namespace Ripristino
@@ -31,8 +38,7 @@ namespace {
 
 void passo(PassoRipristino p)
 {
-    if (Ripristino::guastoInstallato)
-        Ripristino::guastoInstallato(p);
+    Ripristino::guasto()(p);
 }
 
 // A damaged file must not take the archive's place, nor stay in it: every page is read once,
@@ -47,17 +53,14 @@ void verificaContenuto(const db::Database &archivio, const QString &danno)
     }
     if (esito != QLatin1String("ok"))
         throw ErroreDb::di(NumeroErrore::FormatoNonRiconosciuto, danno + esito);
-    if (!archivio.tabelle().contains(QStringLiteral("TabellaMovimenti"), Qt::CaseInsensitive))
-        throw ErroreDb::di(NumeroErrore::TabellaNonTrovata, QStringLiteral("TabellaMovimenti"));
+    VerificaArchivioNostro(archivio);
 }
 
 QString versioneArchivio(db::Database &archivio)
 {
     if (!archivio.tabelle().contains(QStringLiteral("TabellaVersione"), Qt::CaseInsensitive))
         return {};
-    db::Recordset rs = archivio.apriRecordset(
-        QStringLiteral("SELECT Versione FROM TabellaVersione ORDER BY Indice LIMIT 1"));
-    return rs.vuoto() ? QString() : rs.campo(QStringLiteral("Versione")).toString();
+    return LeggiVersioneMemorizzata(archivio).value_or(QString());
 }
 
 // The bytes as they stand, for an archive the engine does not read: its safety copy must not

@@ -7,6 +7,7 @@
 #include "journal/Totali.h"
 #include "shared/FileLavoro.h"
 #include "shared/PoliticaErrori.h"
+#include "shared/PrimaRigaConfigurazione.h"
 #include "shared/db/Database.h"
 
 #include <QDir>
@@ -147,8 +148,8 @@ ReportGiornale::Apertura ReportGiornale::apri(const RichiestaReport &richiesta)
             ordine->isEmpty() ? QStringLiteral("ORDER BY Indice") : *ordine);
     });
     esegui([&] {
-        db::Recordset rs = archivio.apriRecordset(
-            QStringLiteral("SELECT * FROM Configurazioni ORDER BY Indice LIMIT 1"));
+        db::Recordset rs =
+            archivio.apriRecordset(SelezionePrimaRigaConfigurazione(QStringLiteral("*")));
         if (!rs.vuoto())
             c.record = recordDi(rs);
     });

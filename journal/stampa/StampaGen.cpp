@@ -2,6 +2,7 @@
 
 #include "ReportGiornale.h"
 
+#include "shared/Aggancio.h"
 #include "shared/StampaPagine.h"
 #include "shared/ui/AnteprimaStampa.h"
 
@@ -36,22 +37,21 @@ std::optional<QString> EseguiRichiesta(const RichiestaReport &richiesta, QWidget
 
 namespace StampaGen {
 namespace {
-Esecuzione &installata()
+Aggancio<std::optional<QString>(const RichiestaReport &, QWidget *)> &esecuzione()
 {
-    static Esecuzione e;
-    return e;
+    static Aggancio<std::optional<QString>(const RichiestaReport &, QWidget *)> a(EseguiRichiesta);
+    return a;
 }
 } // namespace
 
 void imposta(Esecuzione esecuzione)
 {
-    installata() = std::move(esecuzione);
+    StampaGen::esecuzione().imposta(std::move(esecuzione));
 }
 
 std::optional<QString> esegui(const RichiestaReport &richiesta, QWidget *proprietario)
 {
-    return installata() ? installata()(richiesta, proprietario)
-                        : EseguiRichiesta(richiesta, proprietario);
+    return esecuzione()(richiesta, proprietario);
 }
 
 } // namespace StampaGen

@@ -1,7 +1,6 @@
 #include "F_Calendario.h"
 
 #include "shared/CalendarioMese.h"
-#include "shared/Globali.h"
 #include "shared/TestiData.h"
 #include "shared/ui/Controlli.h"
 #include "shared/ui/Twips.h"
@@ -162,7 +161,7 @@ QString F_Calendario::Scegli(QWidget *casella)
 {
     F_Calendario calendario(casella ? casella->window() : nullptr);
     calendario.exec();
-    return DataScelta;
+    return calendario.dataScelta();
 }
 
 void F_Calendario::showEvent(QShowEvent *evento)
@@ -177,8 +176,6 @@ void F_Calendario::showEvent(QShowEvent *evento)
 void F_Calendario::Form_Load()
 {
     centraFinestra(*this);
-    // Whatever an earlier opening delivered is not this opening's answer.
-    DataScelta.clear();
     impostaDatasel(TestoDaData(QDate::currentDate()));
     PreparaCalandario();
     CompilaCalendario();
@@ -320,7 +317,7 @@ void F_Calendario::oggi_Click()
 
 void F_Calendario::Command1_Click()
 {
-    DataScelta = m_datasel->text();
+    m_dataScelta = m_datasel->text();
     accept();
 }
 
@@ -331,7 +328,7 @@ void F_Calendario::Command2_Click()
 
 void F_Calendario::reject()
 {
-    DataScelta.clear();
+    m_dataScelta.clear();
     QDialog::reject();
 }
 

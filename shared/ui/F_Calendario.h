@@ -10,7 +10,7 @@ class QPushButton;
 class QTimer;
 
 // The calendar a date box opens on a double-click: one month as a grid of day buttons. Its only
-// output is DataScelta (shared/Globali.h), set when it closes.
+// output is the date confirmed when it closes (dataScelta).
 class F_Calendario final : public QDialog {
     Q_OBJECT
 
@@ -21,6 +21,9 @@ public:
     // confirmed date as dd/mm/yyyy, or the empty text when nothing was confirmed and the box must
     // keep what it holds.
     static QString Scegli(QWidget *casella);
+
+    // The date confirmed as dd/mm/yyyy; empty while none is, and after a close without one.
+    QString dataScelta() const { return m_dataScelta; }
 
     // Cancel, Escape and the close button all end here: nothing confirmed.
     void reject() override;
@@ -52,6 +55,7 @@ private:
     void impostaDatasel(const QString &testo);
 
     bool m_caricata = false;
+    QString m_dataScelta;
     QPushButton *m_prec = nullptr;
     QPushButton *m_oggi = nullptr;
     QPushButton *m_succ = nullptr;

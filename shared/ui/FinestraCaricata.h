@@ -19,12 +19,20 @@ public:
     // there is none. A window that uses this names FinestraCaricata<itself> its friend.
     static Finestra &mostraNonModale()
     {
+        return mostraNonModale([](Finestra &) {});
+    }
+    // The same, with `prepara` run on the window first: before its load when it is loaded now.
+    template <typename Preparazione> static Finestra &mostraNonModale(Preparazione prepara)
+    {
         Finestra *finestra = attuale();
-        if (!finestra) {
+        const bool daCaricare = !finestra;
+        if (daCaricare) {
             finestra = new Finestra;
             registra(finestra);
-            finestra->Form_Load();
         }
+        prepara(*finestra);
+        if (daCaricare)
+            finestra->Form_Load();
         finestra->show();
         finestra->raise();
         finestra->activateWindow();

@@ -4,6 +4,7 @@
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QDate>
 #include <QDir>
@@ -17,7 +18,7 @@ class ArchivioScelto : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         for (const char *variabile : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             prima.append({variabile, qgetenv(variabile)});
         qputenv("HOME", casa.cartella().toLocal8Bit());
@@ -30,8 +31,7 @@ protected:
     {
         for (const auto &[variabile, valore] : prima)
             qputenv(variabile, valore);
-        CartellaBackup.clear();
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
     }
 
     QStringList copie() const

@@ -1,3 +1,4 @@
+#include "shared/ArchivioScelto.h"
 #include "shared/Backup.h"
 #include "shared/Configurazione.h"
 #include "shared/Globali.h"
@@ -7,6 +8,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/MessaggiScriptati.h"
 #include "support/ProvvisorioAltrui.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,11 +35,10 @@ class BackupAutomatico : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         datiPrima = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", dir.percorso(QStringLiteral("dati")).toLocal8Bit());
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
-        NomeFileArchivio = QStringLiteral("Archivio.mdb");
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         cartella = dir.percorso(QStringLiteral("copie"));
         creaArchivioCompleto(PercorsoArchivio);
         configura(1);
@@ -48,7 +49,7 @@ protected:
     {
         Backup::impostaCompattazione({});
         qputenv("XDG_DATA_HOME", datiPrima);
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
     }
 
     void configura(const QVariant &salvataggioAutomatico)
@@ -132,7 +133,7 @@ TEST_F(BackupAutomatico, AFailedBackupKeepsTheEarlierBackupOfTheDay)
 
     // An archive that cannot be copied leaves it too.
     Backup::impostaCompattazione({});
-    PercorsoArchivio = dir.percorso(QStringLiteral("rotto.mdb"));
+    ScegliArchivio(dir.percorso(QStringLiteral("rotto.mdb")));
     scriviFile(PercorsoArchivio, QByteArray("non è un archivio"));
     const auto mancato = EseguiBackup();
     ASSERT_TRUE(mancato.has_value());
@@ -201,8 +202,7 @@ TEST_F(BackupAutomatico, ANameTooLongForTheBackupSaysSo)
 {
     const QString lungo = dir.percorso(QString(235, QLatin1Char('a')) + QStringLiteral(".mdb"));
     ASSERT_TRUE(QFile::rename(PercorsoArchivio, lungo));
-    PercorsoArchivio = lungo;
-    NomeFileArchivio = QFileInfo(lungo).fileName();
+    ScegliArchivio(lungo);
     CaricaConfigurazione();
     const auto mancato = EseguiBackup();
     ASSERT_TRUE(mancato.has_value());
@@ -231,7 +231,7 @@ TEST_F(BackupAutomatico, NoBackupUnlessAskedForOnALocalArchive)
         // On Linux a name may hold backslashes: a real local archive whose path reads as a share.
         {"network share path",
          [&] {
-             PercorsoArchivio = QStringLiteral("\\\\server\\condivisa\\Archivio.mdb");
+             ScegliArchivio(QStringLiteral("\\\\server\\condivisa\\Archivio.mdb"));
              creaArchivioCompleto(PercorsoArchivio);
              configura(1);
          }},
@@ -240,7 +240,7 @@ TEST_F(BackupAutomatico, NoBackupUnlessAskedForOnALocalArchive)
     QDir::setCurrent(dir.cartella());
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         configura(1);
         c.prepara();
         backupAutomatico();
@@ -251,7 +251,7 @@ TEST_F(BackupAutomatico, NoBackupUnlessAskedForOnALocalArchive)
 
 TEST(ArchivioVuoto, OnlyAMissingFileOrOneReadWithoutMovementsIsEmpty)
 {
-    PoliticaErrori::impostaContatore(0);
+    AzzeraStatoDelProcesso();
     CartellaTemporanea dir;
     struct Caso {
         const char *nome;

@@ -2,6 +2,7 @@
 
 #include "archive/RecordConfigurazione.h"
 #include "journal/MovimentiMarcati.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -185,7 +186,7 @@ TEST_F(Concorrenza, ListsSavedByTwoCopiesAreSeenWholeOrNotAtAll)
 
 TEST_F(Concorrenza, ASettingWrittenByOneCopyIsReadByAnother)
 {
-    PercorsoArchivio = percorso;
+    ScegliArchivio(percorso);
     ScriviVariabile(Chiavi::F_Contabrio_VNT, QStringLiteral("T"));
     Lavoratore lettore(
         {QStringLiteral("leggi-variabile"), percorso, QStringLiteral("f_contabrio_vnt")});

@@ -1,8 +1,10 @@
+#include "shared/ArchivioScelto.h"
 #include "shared/Configurazione.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -13,8 +15,8 @@ class Configurazione : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        AzzeraStatoDelProcesso();
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         VisualizzazioneLogo = VisualizzazioneIntestazione = CartellaBackup = NomeStampante =
             StampanteConfigurata = QStringLiteral("precedente");
@@ -22,7 +24,7 @@ protected:
     void TearDown() override
     {
         Stampanti::impostaElenco({});
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
     }
 
     void aggiungiRiga(const QVariantList &valori)

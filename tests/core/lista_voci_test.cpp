@@ -2,6 +2,7 @@
 
 #include "settings/ListaVoci.h"
 #include "settings/ParametriCampi.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/db/Database.h"
@@ -17,7 +18,7 @@ protected:
     {
         percorso = dir.percorso(QStringLiteral("Liste.mdb"));
         creaArchivioCompleto(percorso);
-        PercorsoArchivio = percorso;
+        ScegliArchivio(percorso);
     }
 
     std::vector<std::pair<QString, int>> righe(const QString &genere)

@@ -8,6 +8,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
 #include "support/PausaSostituita.h"
+#include "support/StatoDelProcesso.h"
 #include "support/TentativiEsauriti.h"
 
 #include <gtest/gtest.h>
@@ -116,12 +117,12 @@ class Scritture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         m_percorso = m_dir.percorso(QStringLiteral("Marcati.mdb"));
         creaArchivioDiProva(m_percorso);
         aggiungiMovimentiInSerie(m_percorso, 2500 - 13);
     }
-    void TearDown() override { PoliticaErrori::impostaContatore(0); }
+    void TearDown() override { AzzeraStatoDelProcesso(); }
 
     // Keys 1 to n, and a few no movement has.
     static std::vector<qint32> chiavi(int n)

@@ -5,6 +5,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
 #include "support/MovimentiSalvati.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -34,11 +35,11 @@ class SalvataggioMovimento : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         percorso = dir.percorso(QStringLiteral("Archivio.mdb"));
         creaArchivioCompleto(percorso);
     }
-    void TearDown() override { PoliticaErrori::impostaContatore(0); }
+    void TearDown() override { AzzeraStatoDelProcesso(); }
 
     qint64 salvaNuovo(const RigaMovimento &riga)
     {

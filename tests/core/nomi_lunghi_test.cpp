@@ -5,6 +5,7 @@
 
 #include "archive/Compattazione.h"
 #include "archive/CreazioneArchivio.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/Backup.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -13,6 +14,7 @@
 #include "shared/db/LimitiNomi.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/MovimentiSalvati.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QDate>
 #include <QDir>
@@ -45,7 +47,7 @@ class NomiLunghi : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         datiPrima = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.percorso(QStringLiteral("dati"))));
         QDir().mkpath(cartella());
@@ -53,7 +55,7 @@ protected:
     void TearDown() override
     {
         qputenv("XDG_DATA_HOME", datiPrima);
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
     }
 
     QString cartella() const { return dir.percorso(QStringLiteral("Archivi")); }
@@ -93,8 +95,7 @@ TEST_F(NomiLunghi, AnArchiveAtTheByteLimitIsCreatedCompactedBackedUpAndRestored)
     EXPECT_EQ(numero([&] { CompattaSulPosto(archivio); }), 0);
     EXPECT_EQ(descrizioni(archivio), salvato);
 
-    PercorsoArchivio = archivio;
-    NomeFileArchivio = nome;
+    ScegliArchivio(archivio);
     CartellaBackup = dir.percorso(QStringLiteral("copie"));
     const auto mancato = EseguiBackup();
     ASSERT_FALSE(mancato.has_value()) << mancato->descrizione().toStdString();

@@ -2,6 +2,7 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/PausaSostituita.h"
+#include "support/StatoDelProcesso.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <QElapsedTimer>
@@ -14,8 +15,8 @@ namespace {
 
 class Politica : public ::testing::Test {
 protected:
-    void SetUp() override { PoliticaErrori::impostaContatore(0); }
-    void TearDown() override { PoliticaErrori::impostaContatore(0); }
+    void SetUp() override { AzzeraStatoDelProcesso(); }
+    void TearDown() override { AzzeraStatoDelProcesso(); }
 
     PausaSostituita pausa; // the answers are counted here, not timed
 };

@@ -1,5 +1,6 @@
 #include "archive/ImpostazioniBackup.h"
 #include "archive/RecordConfigurazione.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/Configurazione.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
@@ -7,6 +8,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/StatoDelProcesso.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +20,13 @@ class PrimaRiga : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        AzzeraStatoDelProcesso();
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         inserisci(9, QStringLiteral("altra"), QStringLiteral("/altra"), 0);
         inserisci(4, QStringLiteral("record"), QStringLiteral("/record"), 1);
     }
-    void TearDown() override { PoliticaErrori::impostaContatore(0); }
+    void TearDown() override { AzzeraStatoDelProcesso(); }
 
     void inserisci(int indice, const QString &nome, const QString &cartella, int automatico)
     {

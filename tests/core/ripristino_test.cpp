@@ -1,4 +1,5 @@
 #include "archive/Compattazione.h"
+#include "shared/ArchivioRiconosciuto.h"
 #include "shared/ElencoBackup.h"
 #include "shared/Globali.h"
 #include "shared/Ripristino.h"

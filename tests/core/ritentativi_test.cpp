@@ -7,6 +7,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/Lavoratore.h"
 #include "support/PausaSostituita.h"
+#include "support/StatoDelProcesso.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <QElapsedTimer>
@@ -19,10 +20,10 @@ namespace {
 
 class Ritentativi : public ::testing::Test {
 protected:
-    void SetUp() override { PoliticaErrori::impostaContatore(0); }
+    void SetUp() override { AzzeraStatoDelProcesso(); }
     void TearDown() override
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         PoliticaErrori::impostaPausa({});
         PoliticaErrori::impostaAvvisoPrimaDellaFine({});
     }

@@ -1,9 +1,11 @@
+#include "shared/ArchivioScelto.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/PausaSostituita.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -14,11 +16,11 @@ class Variabili : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoliticaErrori::impostaContatore(0);
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        AzzeraStatoDelProcesso();
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
     }
-    void TearDown() override { PoliticaErrori::impostaContatore(0); }
+    void TearDown() override { AzzeraStatoDelProcesso(); }
 
     PausaSostituita pausa; // the retries are counted, not timed
 
@@ -83,7 +85,7 @@ TEST_F(Variabili, ATooLongValueKeepsThePreviousOne)
 
 TEST_F(Variabili, AMissingArchiveReadsEmptyAndIsNeverCreated)
 {
-    PercorsoArchivio = dir.percorso(QStringLiteral("manca.mdb"));
+    ScegliArchivio(dir.percorso(QStringLiteral("manca.mdb")));
     EXPECT_EQ(LeggiVariabile(Chiavi::F_Contabrio_VNT), QString());
     // Nothing waited for the archive that is not there.
     EXPECT_EQ(pausa.pause(), 0);

@@ -1,4 +1,5 @@
 #include "support/FinestreDelProgramma.h"
+#include "support/StatoDelProcesso.h"
 
 #include "app/AvvioSelezione.h"
 #include "app/F_CreazioneDB.h"
@@ -8,6 +9,7 @@
 #include "settings/F_Parametri.h"
 #include "settings/F_SelezioneStampante.h"
 #include "settings/GestioneListeVoci.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
@@ -55,9 +57,8 @@ void scegli(QWidget &finestra, const QString &nome)
 
 FinestreDelProgramma::FinestreDelProgramma()
 {
-    PoliticaErrori::impostaContatore(0);
-    DimenticaAccessoVerificato();
-    PercorsoArchivio = m_case.programma(QStringLiteral("Prova.mdb"));
+    AzzeraStatoDelProcesso();
+    ScegliArchivio(m_case.programma(QStringLiteral("Prova.mdb")));
     creaArchivioDiProva(PercorsoArchivio);
 }
 
@@ -70,7 +71,7 @@ FinestreDelProgramma::~FinestreDelProgramma()
     F_Contabrio::scarica();
     m_propria.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ParametriDaRileggere = false;
+    AzzeraStatoDelProcesso();
 }
 
 const std::vector<FinestreDelProgramma::Finestra> &FinestreDelProgramma::tutte()

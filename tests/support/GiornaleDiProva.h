@@ -1,7 +1,9 @@
 #pragma once
 
 #include "journal/F_Contabrio.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -10,6 +12,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/Controlli.h"
 #include "support/MessaggiScriptati.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -85,12 +88,12 @@ protected:
     }
 };
 
-// The journal window tests. Each test function starts as the program does: no retries counted,
-// no access checked, no competence date proposed, the message boxes scripted, and the chosen
-// archive at `m_percorso`, `m_dir`'s Archivio.mdb. The journal is either the program's, loaded as
-// the launcher loads it (apriProva() from init(), then carica()), or a window of the test's own
-// type `Giornale`, shown and active on an archive that `crea` builds (apriGiornale() from init()).
-// Either way cleanup() calls chiudiProva().
+// The journal window tests. Each test function starts as the program does (the process state
+// reset: no retries counted, no access checked, nothing read yet), the message boxes scripted, and
+// the chosen archive at `m_percorso`, `m_dir`'s Archivio.mdb. The journal is either the program's,
+// loaded as the launcher loads it (apriProva() from init(), then carica()), or a window of the
+// test's own type `Giornale`, shown and active on an archive that `crea` builds (apriGiornale()
+// from init()). Either way cleanup() calls chiudiProva().
 template <typename Giornale = F_Contabrio> class ProvaGiornale : public QObject {
 protected:
     using Creazione = void (*)(const QString &percorso);
@@ -102,13 +105,10 @@ protected:
 
     void apriProva()
     {
-        PoliticaErrori::impostaContatore(0);
-        DimenticaAccessoVerificato();
-        AccessoConsentito = false;
-        PropostaDataCompetenza = false;
+        AzzeraStatoDelProcesso();
         m_dir = std::make_unique<CartellaTemporanea>();
         m_percorso = m_dir->percorso(QStringLiteral("Archivio.mdb"));
-        PercorsoArchivio = m_percorso;
+        ScegliArchivio(m_percorso);
         m_messaggi = std::make_unique<MessaggiScriptati>();
     }
     void apriGiornale(Creazione crea)
@@ -128,8 +128,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_messaggi.reset();
         m_dir.reset();
-        DimenticaAccessoVerificato();
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
     }
 
     static F_Contabrio &carica() { return caricaGiornale(); }

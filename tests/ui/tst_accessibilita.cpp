@@ -5,6 +5,7 @@
 #include "app/AvvioSelezione.h"
 #include "journal/F_Contabrio.h"
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -15,6 +16,7 @@
 #include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -210,7 +212,7 @@ private:
         QDir().mkpath(cartella);
         creaArchivioCompleto(cartella + QStringLiteral("/Secondo.mdb"));
         creaArchivioCompleto(cartella + QStringLiteral("/Primo.mdb"));
-        PercorsoArchivio = cartella + QStringLiteral("/Primo.mdb");
+        ScegliArchivio(cartella + QStringLiteral("/Primo.mdb"));
         ScriviVariabile(Chiavi::NomeDeiCampi_Dare, QStringLiteral("Uscite"));
         ScriviVariabile(Chiavi::NomeDeiCampi_Avere, QStringLiteral("Entrate"));
         ScriviVariabile(Chiavi::NomeDeiCampi_Tipo, QStringLiteral("Conto"));
@@ -223,7 +225,7 @@ private:
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         m_case = std::make_unique<CaseDiProva>();
         m_messaggi = std::make_unique<MessaggiScriptati>();
     }
@@ -235,7 +237,7 @@ private slots:
         m_avvio.reset();
         m_messaggi.reset();
         m_case.reset();
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
     }
 
     void theLauncherReadsWhatItShows()

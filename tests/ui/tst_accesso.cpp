@@ -1,4 +1,5 @@
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
 #include "shared/Password.h"
@@ -8,6 +9,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/StatoDelProcesso.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <QApplication>
@@ -98,11 +100,9 @@ class TestAccesso : public QObject {
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        AccessoConsentito = false;
-        DimenticaAccessoVerificato();
+        AzzeraStatoDelProcesso();
         F_Configurazioni::scarica();
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio%1.mdb").arg(++n));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio%1.mdb").arg(++n)));
         creaArchivioCompleto(PercorsoArchivio);
     }
 
@@ -232,7 +232,7 @@ private slots:
 
     void unFileCheNonEUnArchivioRifiutaLAccessoInSilenzio()
     {
-        PercorsoArchivio = dir.percorso(QStringLiteral("lettera.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("lettera.mdb")));
         scriviFile(PercorsoArchivio, QByteArray("Cara Anna"));
         MessaggiScriptati scriptati;
         bool creato = false;
@@ -244,7 +244,7 @@ private slots:
 
     void unArchivioMancanteVieneCreatoUnaVoltaEIlProgrammaFinisce()
     {
-        PercorsoArchivio = dir.percorso(QStringLiteral("Nuovo.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Nuovo.mdb")));
         MessaggiScriptati scriptati;
         TerminazioneOsservata osservata;
         bool finito = false;
@@ -263,7 +263,7 @@ private slots:
 
     void unaCreazioneNonRiuscitaNonVieneDettaEseguita()
     {
-        PercorsoArchivio = dir.percorso(QStringLiteral("Mancante.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Mancante.mdb")));
         MessaggiScriptati scriptati;
         ControllaAccesso([] { return false; }); // the creation left columns missing
         QVERIFY(!AccessoConsentito);
@@ -286,8 +286,8 @@ private slots:
 
         {
             // The same archive, named another way: no prompt.
-            PercorsoArchivio =
-                dir.cartella() + QStringLiteral("/./") + QFileInfo(verificato).fileName();
+            ScegliArchivio(dir.cartella() + QStringLiteral("/./") +
+                           QFileInfo(verificato).fileName());
             RispostaAlPrompt risposta(Azione::Chiudi);
             F_Configurazioni::istanza();
             QVERIFY(!risposta.apparso);
@@ -295,7 +295,7 @@ private slots:
         }
 
         // Another archive: its own password is asked, and the wrong one ends the program.
-        PercorsoArchivio = altro;
+        ScegliArchivio(altro);
         QVERIFY(!AccessoGiaVerificato());
         MessaggiScriptati scriptati;
         TerminazioneOsservata osservata;

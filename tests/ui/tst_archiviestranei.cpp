@@ -4,6 +4,7 @@
 
 #include "app/AvvioSelezione.h"
 #include "journal/F_Contabrio.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/Globali.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
@@ -253,7 +254,7 @@ private slots:
 
             // However it is reached, the journal's load refuses the file with the reason.
             script.mostrati.clear();
-            PercorsoArchivio = scelto();
+            ScegliArchivio(scelto());
             m_avvio->hide();
             QCOMPARE(F_Contabrio::mostra(), nullptr);
             QVERIFY(!F_Contabrio::caricata());

@@ -1,6 +1,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/ui/Attendere.h"
 #include "support/MainDiProva.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -8,7 +9,7 @@
 class TestAttendere : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { PoliticaErrori::impostaContatore(0); }
+    void init() { AzzeraStatoDelProcesso(); }
 
     void aBusyErrorShowsTheNotice()
     {

@@ -8,6 +8,7 @@
 #include "journal/F_Contabrio.h"
 #include "settings/F_Configurazioni.h"
 #include "shared/ApriCartella.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/Backup.h"
 #include "shared/FileIni.h"
 #include "shared/Globali.h"
@@ -609,7 +610,7 @@ private slots:
     void schemaRunForOneArchiveNeverFallsBackToTheDefault()
     {
         const QString manca = casa(QStringLiteral("manca/Nuovo.mdb"));
-        PercorsoArchivio = manca;
+        ScegliArchivio(manca);
         {
             const F_CreazioneDB::SenzaRipiegoPredefinito senzaRipiego;
             F_CreazioneDB::istanza().CreaDB_Click();

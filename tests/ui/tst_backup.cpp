@@ -1,4 +1,5 @@
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/Backup.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/Globali.h"
@@ -13,6 +14,7 @@
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/PaginaDanneggiata.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -125,19 +127,16 @@ private slots:
 
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         F_Configurazioni::scarica();
         F_Configurazioni::impostaRicaricaGiornale([this] { ++m_ricariche; });
         m_ricariche = 0;
         m_dir = std::make_unique<CartellaTemporanea>();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio.mdb"));
-        NomeFileArchivio = QStringLiteral("Archivio.mdb");
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Archivio.mdb")));
         QVERIFY(QFile::copy(m_modello->percorso(QStringLiteral("Modello.mdb")), PercorsoArchivio));
         aggiungiDescrizione(PercorsoArchivio, QStringLiteral("primo"));
         QDir().mkpath(cartellaProgramma());
         CartellaProgramma = cartellaProgramma();
-        DimenticaAccessoVerificato();
-        AccessoConsentito = false;
         m_messaggi = std::make_unique<MessaggiScriptati>();
     }
 

@@ -1,5 +1,4 @@
 #include "shared/CalendarioMese.h"
-#include "shared/Globali.h"
 #include "shared/TestiData.h"
 #include "shared/ui/F_Calendario.h"
 #include "support/MainDiProva.h"
@@ -122,7 +121,6 @@ private:
 private slots:
     void init()
     {
-        DataScelta = QStringLiteral("01/01/2020"); // what an earlier opening confirmed
         m_proprio = std::make_unique<F_Calendario>();
         m_calendario = m_proprio.get();
         m_calendario->show();
@@ -250,7 +248,7 @@ private slots:
         QCOMPARE(pulsantiGialli(), 1);
 
         clic(pulsante(QStringLiteral("Command1")));
-        QCOMPARE(DataScelta, QStringLiteral("03/02/2021"));
+        QCOMPARE(calendario().dataScelta(), QStringLiteral("03/02/2021"));
         QCOMPARE(calendario().result(), int(QDialog::Accepted));
         QVERIFY(!calendario().isVisible());
     }
@@ -258,7 +256,7 @@ private slots:
     void confermareSenzaSceglierDaOggi()
     {
         clic(pulsante(QStringLiteral("Command1")));
-        QCOMPARE(DataScelta, TestoDaData(QDate::currentDate()));
+        QCOMPARE(calendario().dataScelta(), TestoDaData(QDate::currentDate()));
     }
 
     void chiudereSenzaConfermareNonDaNulla_data()
@@ -279,7 +277,7 @@ private slots:
             QTest::keyClick(&calendario(), Qt::Key_Escape);
         else
             QVERIFY(calendario().close());
-        QCOMPARE(DataScelta, QString());
+        QCOMPARE(calendario().dataScelta(), QString());
         QCOMPARE(calendario().result(), int(QDialog::Rejected));
         QVERIFY(!calendario().isVisible());
     }
@@ -343,7 +341,7 @@ private slots:
         clic(pulsante(QStringLiteral("succ")));
         QCOMPARE(pulsantiGialli(), 0);
         clic(pulsante(QStringLiteral("Command1")));
-        QCOMPARE(DataScelta, QStringLiteral("03/02/2021"));
+        QCOMPARE(calendario().dataScelta(), QStringLiteral("03/02/2021"));
     }
 
     void oggiTornaAlMeseCorrenteSenzaCambiareLaData()
@@ -379,7 +377,7 @@ private slots:
         QCOMPARE(this->anno()->currentText(), testo);
         QCOMPARE(colore(pulsanteDelGiorno(5)), giallo);
         clic(pulsante(QStringLiteral("Command1")));
-        QCOMPARE(DataScelta,
+        QCOMPARE(calendario().dataScelta(),
                  QStringLiteral("05/%1/").arg(oggi.month(), 2, 10, QLatin1Char('0')) + testo);
     }
 
@@ -478,7 +476,6 @@ private slots:
 
         QVERIFY(aperto);
         QCOMPARE(scelta, attesa);
-        QCOMPARE(DataScelta, attesa);
         QVERIFY(m_calendario.isNull()); // nothing of the opening is left behind
     }
 };

@@ -1,5 +1,7 @@
 #include "journal/F_Contabrio.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
@@ -189,9 +191,6 @@ private slots:
     {
         impostaRitornoAvvio({});
         chiudiProva();
-        DataCompetenzaAttiva = false;
-        PropostaDataCompetenza = false;
-        ParametriDaRileggere = false;
     }
 
     void ilTitoloDellaFinestra()
@@ -461,7 +460,7 @@ private slots:
     void unArchivioMancanteVieneCreatoEIlGiornaleSiRicarica()
     {
         // The configuration window verified this archive; the file went missing since.
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Nuovo.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Nuovo.mdb")));
         AccessoConsentito = true;
         SegnaAccessoVerificato();
 
@@ -477,7 +476,7 @@ private slots:
 
     void unaCreazioneFallitaNonVieneDataPerFatta()
     {
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Nuovo.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Nuovo.mdb")));
         AccessoConsentito = true;
         SegnaAccessoVerificato();
         // A folder where the archive's rollback journal must go: no table can be written there.
@@ -499,7 +498,7 @@ private slots:
         // Verified: the archive before; chosen now: another one, with a password of its own.
         AccessoConsentito = true;
         SegnaAccessoVerificato();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Altro.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Altro.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         memorizzaVersione(PercorsoArchivio, VersioneProgramma);
         impostaPassword(PercorsoArchivio, QStringLiteral("Altra"));

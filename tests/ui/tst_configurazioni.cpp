@@ -2,6 +2,7 @@
 #include "journal/F_Contabrio.h"
 #include "settings/F_Configurazioni.h"
 #include "settings/LogoConfigurazione.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/Configurazione.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/FileLavoro.h"
@@ -17,6 +18,7 @@
 #include "support/Controlli.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -227,17 +229,14 @@ private slots:
 
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        SalvataggioSilenzioso = false;
+        AzzeraStatoDelProcesso();
         F_Configurazioni::scarica();
         F_Configurazioni::impostaRicaricaGiornale({});
         Stampanti::impostaElenco([] { return StampantiDiProva; });
         m_dir = std::make_unique<CartellaTemporanea>();
         CartellaProgramma = m_dir->cartella(); // its "Percorso.txt" is the test's own
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio%1.mdb").arg(++n));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Archivio%1.mdb").arg(++n)));
         QVERIFY(QFile::copy(m_modello->percorso(QStringLiteral("Modello.mdb")), PercorsoArchivio));
-        DimenticaAccessoVerificato();
-        AccessoConsentito = false;
         m_fileScelto.clear();
         m_dialoghi = 0;
         m_messaggi = std::make_unique<MessaggiScriptati>();
@@ -401,7 +400,7 @@ private slots:
     void unArchivioSenzaConfigurazioneChiedeLaCreazione()
     {
         QFETCH(bool, fileMancante);
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Altro.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Altro.mdb")));
         if (!fileMancante)
             db::Database::crea(PercorsoArchivio).chiudi();
         // The journal just verified this archive, so the load goes straight to the record.
@@ -548,7 +547,7 @@ private slots:
         QPointer<F_Configurazioni> suA = &finestra();
         const QString archivioA = PercorsoArchivio;
 
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("B.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("B.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         AccessoConsentito = true;
         SegnaAccessoVerificato();
@@ -558,7 +557,7 @@ private slots:
         QCOMPARE(mostrato(QStringLiteral("RagSociale")), QString());
         suB.Command4_Click();
 
-        PercorsoArchivio = archivioA;
+        ScegliArchivio(archivioA);
         QCOMPARE(memorizzato(QStringLiteral("RagSociale")).toString(), QStringLiteral("Ditta A"));
     }
 

@@ -1,6 +1,7 @@
 #include "archive/SchemaArchivio.h"
 #include "journal/ControllaVersione.h"
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
@@ -10,6 +11,7 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/StatoDelProcesso.h"
 #include "support/TerminazioneOsservata.h"
 
 #include <QTimer>
@@ -60,12 +62,9 @@ class TestControllaVersione : public QObject {
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        VersioneArchivio.clear();
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio%1.mdb").arg(++n));
+        AzzeraStatoDelProcesso();
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio%1.mdb").arg(++n)));
         creaArchivioCompleto(PercorsoArchivio);
-        // The configuration window loads hidden on the first upgrade; no password is set.
-        DimenticaAccessoVerificato();
     }
 
     void confrontoDelleVersioni_data()

@@ -1,10 +1,12 @@
 #include "app/F_CreazioneDB.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/MainDiProva.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,15 +76,14 @@ private slots:
 
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        VersioneArchivio.clear();
+        AzzeraStatoDelProcesso();
         QDir(casa.percorso(QStringLiteral("Documents"))).removeRecursively();
     }
 
     void unNuovoArchivio()
     {
         CartellaTemporanea dir;
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         F_CreazioneDB &f = F_CreazioneDB::istanza();
         const qsizetype prima = f.righeRegistro().size();
         QCOMPARE(f.ContatorePassi(), int(prima));
@@ -140,7 +141,7 @@ private slots:
     void unaSecondaEsecuzioneNonCambiaNulla()
     {
         CartellaTemporanea dir;
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         F_CreazioneDB &f = F_CreazioneDB::istanza();
         f.CreaDB_Click();
         f.InserimentoParametriBaseSoloPrimaVolta_Click();
@@ -168,7 +169,7 @@ private slots:
     {
         CartellaTemporanea dir;
         QVERIFY(QDir().mkpath(casa.percorso(QStringLiteral("Documents/Archivi Contabrio"))));
-        PercorsoArchivio = dir.percorso(QStringLiteral("manca/Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("manca/Archivio.mdb")));
         F_CreazioneDB &f = F_CreazioneDB::istanza();
         const qsizetype prima = f.righeRegistro().size();
 
@@ -186,7 +187,7 @@ private slots:
     void laRicadutaAvvieneUnaSolaVolta()
     {
         CartellaTemporanea dir;
-        PercorsoArchivio = dir.percorso(QStringLiteral("manca/Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("manca/Archivio.mdb")));
         F_CreazioneDB &f = F_CreazioneDB::istanza();
         const qsizetype prima = f.righeRegistro().size();
 
@@ -200,7 +201,7 @@ private slots:
     void unFileCheNonEUnArchivioRestaIntatto()
     {
         CartellaTemporanea dir;
-        PercorsoArchivio = dir.percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         const QByteArray testo("Standard Jet DB, o forse una lettera");
         scriviFile(PercorsoArchivio, testo);
         F_CreazioneDB &f = F_CreazioneDB::istanza();

@@ -1,5 +1,6 @@
 #include "journal/Esportazione.h"
 #include "journal/F_Contabrio.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/Percorsi.h"
@@ -106,8 +107,6 @@ private slots:
         chiudiProva();
         Percorsi::impostaSceltaCartella({});
         m_uscita.reset();
-        CartellaEsportazione.clear();
-        ParametriDaRileggere = false;
     }
 
     void ilPulsanteELaBarra()

@@ -145,15 +145,8 @@ private slots:
     {
         apriProva();
         creaArchivioGrafico(PercorsoArchivio);
-        StampanteDisponibile = false;
     }
-    void cleanup()
-    {
-        chiudiProva();
-        ParametriDaRileggere = false;
-        StampanteDisponibile = false;
-        StampanteConfigurata.clear();
-    }
+    void cleanup() { chiudiProva(); }
 
     void ilPulsanteMostraENascondeLaCorniceSenzaRidisegnare()
     {

@@ -5,6 +5,7 @@
 #include "app/Info.h"
 #include "archive/RichiestaAggiornamento.h"
 #include "settings/F_Configurazioni.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/FileIni.h"
 #include "shared/FunzioniPerVariabili.h"
@@ -367,7 +368,7 @@ private slots:
 
     void computerDataSwitchesAreStoredOnMouseRelease()
     {
-        PercorsoArchivio = m_case->casa(QStringLiteral("Dati.mdb"));
+        ScegliArchivio(m_case->casa(QStringLiteral("Dati.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         AccessoConsentito = true;
         SegnaAccessoVerificato();

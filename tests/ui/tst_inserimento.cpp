@@ -1,5 +1,5 @@
 #include "journal/F_Contabrio.h"
-#include "shared/Globali.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/TestiData.h"
 #include "shared/ui/F_Calendario.h"

@@ -5,6 +5,7 @@
 #include "settings/F_Parametri.h"
 #include "settings/GestioneListeVoci.h"
 #include "settings/ListaVoci.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/ControlloAccesso.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
@@ -16,6 +17,7 @@
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/ParametriAperti.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,10 +137,9 @@ private:
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
-        ParametriDaRileggere = false;
+        AzzeraStatoDelProcesso();
         m_dir = std::make_unique<CartellaTemporanea>();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         m_messaggi = std::make_unique<MessaggiScriptati>();
     }
@@ -150,8 +151,7 @@ private slots:
         eliminaScaricati();
         m_messaggi.reset();
         m_dir.reset();
-        ParametriDaRileggere = false;
-        DimenticaAccessoVerificato();
+        AzzeraStatoDelProcesso();
     }
 
     void anArchiveWithoutTheKeysShowsBlanksAndClosingWritesAll()
@@ -220,6 +220,8 @@ private slots:
 
     void aTypedCaptionNamesTheListButtonAndTheEditor()
     {
+        RegistraListaVoci(PercorsoArchivio, QStringLiteral("TIPO"), {QStringLiteral("CASSA")});
+        RegistraListaVoci(PercorsoArchivio, QStringLiteral("SOGGETTO"), {QStringLiteral("Rossi")});
         F_Parametri &f = apriParametri();
         digita(f, QStringLiteral("Soggetto"), QStringLiteral("Fornitore"));
         auto *pulsante = in<QPushButton>(f, QStringLiteral("ApriTabellaSoggetto"));
@@ -227,9 +229,28 @@ private slots:
         QCOMPARE(pulsante->accessibleName(), pulsante->text());
         GestioneListeVoci &e = apriEditor(f, QStringLiteral("ApriTabellaSoggetto"));
         QCOMPARE(in<QLabel>(e, QStringLiteral("Dicitura"))->text(), QStringLiteral("Fornitore"));
-        QCOMPARE(GenereListaVoci, QStringLiteral("SOGGETTO"));
         QCOMPARE(in<QLineEdit>(e, QStringLiteral("Descrizione"))->maxLength(), 50);
-        QCOMPARE(griglia(e), memorizzate(QStringLiteral("SOGGETTO")));
+        QCOMPARE(griglia(e), QStringList{QStringLiteral("Rossi")});
+    }
+
+    // The editor already open on one list shows and saves the other list once it is asked for.
+    void theOpenEditorTakesTheListItIsOpenedOn()
+    {
+        RegistraListaVoci(PercorsoArchivio, QStringLiteral("TIPO"), {QStringLiteral("CASSA")});
+        RegistraListaVoci(PercorsoArchivio, QStringLiteral("SOGGETTO"), {QStringLiteral("Rossi")});
+        F_Parametri &f = apriParametri();
+        digita(f, QStringLiteral("Soggetto"), QStringLiteral("Fornitore"));
+        GestioneListeVoci &e = apriEditor(f, QStringLiteral("ApriTabellaTipo"));
+        QCOMPARE(griglia(e), QStringList{QStringLiteral("CASSA")});
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(&apriEditor(f, QStringLiteral("ApriTabellaSoggetto")), &e);
+        QCOMPARE(in<QLabel>(e, QStringLiteral("Dicitura"))->text(), QStringLiteral("Fornitore"));
+        QCOMPARE(griglia(e), QStringList{QStringLiteral("Rossi")});
+        inserisci(e, QStringLiteral("Verdi"));
+        clic(e, QStringLiteral("Registra"));
+        QCOMPARE(memorizzate(QStringLiteral("SOGGETTO")), (QStringList{"Rossi", "Verdi"}));
+        QCOMPARE(memorizzate(QStringLiteral("TIPO")), QStringList{QStringLiteral("CASSA")});
     }
 
     void editsAreSavedInTheGridsOrder()
@@ -309,7 +330,6 @@ private slots:
             QStringLiteral("REGISTRARE LE MODIFICHE PRIMA DI USCIRE?")));
         QCOMPARE(memorizzate(QStringLiteral("TIPO")),
                  salva ? QStringList() : QStringList{QStringLiteral("CASSA")});
-        QCOMPARE(LunghezzaMassimaVoce, 0);
     }
 
     void anotherWindowInBetweenReloadsTheStoredList()

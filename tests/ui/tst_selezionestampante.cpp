@@ -1,4 +1,5 @@
 #include "settings/F_SelezioneStampante.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/Configurazione.h"
 #include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
@@ -7,6 +8,7 @@
 #include "support/Controlli.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/StatoDelProcesso.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -81,14 +83,11 @@ class TestSelezioneStampante : public QObject {
 private slots:
     void init()
     {
-        PoliticaErrori::impostaContatore(0);
+        AzzeraStatoDelProcesso();
         m_dir = std::make_unique<CartellaTemporanea>();
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Archivio.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Archivio.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
         Stampanti::impostaElenco([] { return Installate; });
-        NomeStampante.clear();
-        StampanteConfigurata.clear();
-        StampanteDisponibile = false;
         m_messaggi = std::make_unique<MessaggiScriptati>();
     }
     void cleanup()
@@ -231,7 +230,7 @@ private slots:
 
     void aMissingArchiveIsReportedAndTheWindowOpens()
     {
-        PercorsoArchivio = m_dir->percorso(QStringLiteral("Nessuno.mdb"));
+        ScegliArchivio(m_dir->percorso(QStringLiteral("Nessuno.mdb")));
         apri();
         QCOMPARE(m_messaggi->mostrati, QStringList{QStringLiteral("Eseguire creazione database")});
         QCOMPARE(prnDocs()->currentText(), QStringLiteral("Stampante"));

@@ -1,4 +1,7 @@
+#include "archive/RecordConfigurazione.h"
 #include "journal/F_Contabrio.h"
+#include "journal/ImpostazioniGiornale.h"
+#include "journal/StampaGrafico.h"
 #include "journal/stampa/StampaGen.h"
 #include "shared/Configurazione.h"
 #include "shared/FunzioniPerVariabili.h"
@@ -114,10 +117,6 @@ private slots:
                 delete w;
         StampaGen::imposta({});
         Stampanti::impostaElenco({});
-        NomeStampante.clear();
-        StampanteConfigurata.clear();
-        StampanteCorrente.clear();
-        StampanteDisponibile = false;
     }
 
     void theTooltipNamesTheConfiguredPrinter()
@@ -179,6 +178,20 @@ private slots:
                  (QStringList{NomeCampoData, NomeCampoDescrizione, NomeCampoTipo, NomeCampoSoggetto,
                               NomeCampoTipologiaConto, QString(), NomeCampoDare, NomeCampoAvere}));
         QCOMPARE(NomeCampoDare, QStringLiteral("Spese"));
+    }
+
+    // The program has one current printer: once the journal's print went to the configured one,
+    // a chart goes there too after another printer, not installed, is configured.
+    void theChartGoesWhereTheJournalsPrintWent()
+    {
+        carica(QStringLiteral("Ufficio"), {QStringLiteral("PDF"), QStringLiteral("Ufficio")});
+        registraRichieste();
+        clic(QStringLiteral("Command1"));
+        QVERIFY(!SalvaConfigurazione(PercorsoArchivio,
+                                     {{QStringLiteral("prnDocs"), QStringLiteral("Altrove")}}, {}));
+        CaricaStampanteConfigurata();
+        QVERIFY(!StampanteDisponibile);
+        QCOMPARE(StampanteDelGrafico(), QStringLiteral("Ufficio"));
     }
 
     void aPrinterNotInstalledIsNotNamed()

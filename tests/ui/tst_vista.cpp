@@ -1,7 +1,7 @@
 #include "journal/F_Contabrio.h"
+#include "journal/ImpostazioniGiornale.h"
 #include "journal/ListeRicerca.h"
 #include "shared/FunzioniPerVariabili.h"
-#include "shared/Globali.h"
 #include "shared/PoliticaErrori.h"
 #include "shared/TestiData.h"
 #include "shared/db/Database.h"
@@ -142,11 +142,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        DataCompetenzaAttiva = false;
-        apriGiornale(creaArchivioDiProva);
-    }
+    void init() { apriGiornale(creaArchivioDiProva); }
     void cleanup() { chiudiProva(); }
 
     void laBarraDeiFiltri_data()

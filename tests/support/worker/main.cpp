@@ -41,6 +41,7 @@
 #include "archive/RecordConfigurazione.h"
 #include "journal/Esportazione.h"
 #include "settings/ListaVoci.h"
+#include "shared/ArchivioScelto.h"
 #include "shared/FileLavoro.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
@@ -392,13 +393,13 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (comando == QLatin1String("scrivi-variabile") && a.size() == 5) {
-        PercorsoArchivio = percorso;
+        ScegliArchivio(percorso);
         ScriviVariabile(a.at(3), a.at(4));
         scriviRiga(QStringLiteral("scritta"));
         return 0;
     }
     if (comando == QLatin1String("leggi-variabile") && a.size() == 4) {
-        PercorsoArchivio = percorso;
+        ScegliArchivio(percorso);
         scriviRiga(QStringLiteral("valore ") + LeggiVariabile(a.at(3)));
         return 0;
     }
