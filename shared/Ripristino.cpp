@@ -22,7 +22,8 @@ namespace Ripristino {
 namespace {
 Aggancio<void(PassoRipristino)> &guasto()
 {
-    static Aggancio<void(PassoRipristino)> a;
+    // No fault unless a test installs one.
+    static Aggancio<void(PassoRipristino)> a([](PassoRipristino) {});
     return a;
 }
 } // namespace
