@@ -2,6 +2,7 @@
 
 #include "journal/CompletamentoDescrizione.h"
 #include "journal/DatiGrafico.h"
+#include "journal/ListeRicerca.h"
 #include "journal/ModelloGriglia.h"
 #include "journal/Movimento.h"
 #include "journal/StatoFiltro.h"
@@ -128,7 +129,6 @@ protected:
     // The hide and show buttons follow the visibility option and the loaded movement.
     virtual void AbilitaDisabilitaVisualizzaMovimenti_Click();
 
-
 private:
     static constexpr unsigned int ColoreIns = 0x00C8D0D4;
 
@@ -204,13 +204,20 @@ private:
 
     // The totals bar (F_Contabrio_Totali.cpp).
     void costruisciTotali(QWidget &area);
-    void calcolaTotali(const StatoFiltro &stato);
+    void mostraTotali(const Totali &totali);
     void CalcolaDifferenza_Click();
     void Inverti_MouseUp();
     void scriviDidascaliaSaldo();
 
     // The lookup lists (F_Contabrio_Liste.cpp).
     void riempiListe(QComboBox &ingresso, QComboBox &filtro, const QStringList &voci);
+    // After a save: refills only the lists that lack a value the saved movement brought.
+    void caricaListeConValoriNuovi(const Movimento &salvato);
+    // The lists as last read; the refills a save asks for (all three for any other caller).
+    std::array<OrigineLista, 3> originiListe() const;
+    ListeRicerca m_liste;
+    bool m_listeLette = false;
+    std::array<bool, 3> m_listeDaRileggere{true, true, true};
 
     // Load, activation and leaving (F_Contabrio_Avvio.cpp).
     enum class EsitoCaricamento { Caricata, DaRicaricare, Rifiutata };

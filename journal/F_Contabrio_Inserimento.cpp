@@ -157,8 +157,8 @@ bool F_Contabrio::controllacampi()
 void F_Contabrio::registraRiga()
 {
     const int rigaInCima = RigaInCimaGriglia();
-    const Salvataggio esito =
-        SalvaMovimento(PercorsoArchivio, RigaInserimento(), ChiediConfermaSovrascrittura);
+    const RigaMovimento riga = RigaInserimento();
+    const Salvataggio esito = SalvaMovimento(PercorsoArchivio, riga, ChiediConfermaSovrascrittura);
     switch (esito.esito) {
     case EsitoSalvataggio::Rinuncia:
         return;
@@ -172,7 +172,8 @@ void F_Contabrio::registraRiga()
     }
     PulisciCampi();
     Aggiorna_Click();
-    CaricaCombo_Click();
+    // The lists already hold every value but the ones this movement may have brought.
+    caricaListeConValoriNuovi(LeggiMovimento(riga));
     RiposizionaGriglia(esito.esito == EsitoSalvataggio::Sovrascritto, rigaInCima);
     lampeggia(coloreBgr(ColoreRegistrato));
     m_data->setFocus();

@@ -23,9 +23,12 @@ inline constexpr int VersioneCollazione = 1;
 // their accents are still different, ordered after their plain form.
 int confrontaTesti(const QString &a, const QString &b);
 
-// The archive's order on UTF-8 texts; the first only for texts that are plain ASCII (the fast
-// path), the second for any text. Both give the same answer where both apply.
+// The archive's order on UTF-8 texts; the first only for texts that are plain ASCII, the last
+// for any text letter by letter, and the one between for any text, settling at the first
+// differing byte of a plain ASCII start (what the indexes compare by). All give the same answer
+// where they apply.
 int confrontaAscii(const unsigned char *a, int na, const unsigned char *b, int nb);
+int confrontaUtf8Rapido(const unsigned char *a, int na, const unsigned char *b, int nb);
 int confrontaUtf8Completo(const QByteArray &a, const QByteArray &b);
 
 // Matches a text against a "like" pattern ('%' any run, '_' one character) ignoring case.

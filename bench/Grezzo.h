@@ -1,0 +1,31 @@
+#pragma once
+
+// The floors' side of the benchmarks: the same statements the program runs, done straight on
+// SQLite's C API, and the clock both sides are timed with.
+
+#include "journal/StatoFiltro.h"
+#include "shared/db/Sqlite.h"
+
+#include <QString>
+
+#include <chrono>
+#include <vector>
+
+using Orologio = std::chrono::steady_clock;
+
+inline double secondiDa(Orologio::time_point t0)
+{
+    return std::chrono::duration<double>(Orologio::now() - t0).count();
+}
+
+// A raw connection to an archive, with the collation its text columns and indexes compare by:
+// any client needs it to read them.
+db::ConnessionePtr ApriGrezza(const QString &percorso, int modo = SQLITE_OPEN_READWRITE);
+
+// A prepared statement with the values bound as the engine binds them (texts as UTF-8).
+db::IstruzionePtr PreparaGrezza(sqlite3 *c, const QString &sql, const QVariantList &valori = {});
+
+// The journal's refresh done raw: the grid's keys under the filter with their amounts summed in
+// the same pass, then the fields of the rows first in view, each as text; the same statements
+// the grid runs, on the same archive. Answers the number of movements.
+qint64 AggiornamentoGrezzo(sqlite3 *c, const StatoFiltro &stato);
