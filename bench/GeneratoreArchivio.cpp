@@ -25,7 +25,7 @@
 namespace {
 
 // Bump when the generated content changes, so an old cached file is not taken for a new one.
-constexpr int VersioneContenuto = 2;
+constexpr int VersioneContenuto = 3;
 
 using Connessione = db::ConnessionePtr;
 using Istruzione = db::IstruzionePtr;
@@ -125,7 +125,7 @@ const std::vector<std::string> &soggetti()
     return s;
 }
 
-// 2 000 accounts: what was paid or cashed, and for which part of the business.
+// 1 000 accounts: what was paid or cashed, and for which part of the business.
 const std::vector<std::string> &tipi()
 {
     static const auto t = combinazioni(
@@ -137,16 +137,11 @@ const std::vector<std::string> &tipi()
          "Noleggi",       "Spedizioni", "Imballaggi",     "Omaggi",           "Rappresentanza",
          "Caffè",         "Mensa",      "Viaggi",         "Parcheggi",        "Pedaggi",
          "Multe",         "Bolli",      "Diritti",        "Abbonamenti",      "Varie"},
-        {"sede",        "negozio 1",   "negozio 2",     "negozio 3",     "negozio 4",
-         "negozio 5",   "magazzino",   "laboratorio",   "ufficio",       "furgone 1",
-         "furgone 2",   "furgone 3",   "auto 1",        "auto 2",        "filiale nord",
-         "filiale sud", "filiale est", "filiale ovest", "reparto A",     "reparto B",
-         "reparto C",   "reparto D",   "progetto 1",    "progetto 2",    "progetto 3",
-         "progetto 4",  "progetto 5",  "cantiere 1",    "cantiere 2",    "cantiere 3",
-         "fiera",       "online",      "estero",        "titolare",      "soci",
-         "dipendenti",  "clienti",     "fornitori",     "banca",         "erario",
-         "INPS",        "INAIL",       "comune",        "regione",       "condominio",
-         "garage",      "archivio",    "mensa",         "sala riunioni", "altro"});
+        {"sede",         "negozio 1",   "negozio 2",  "negozio 3", "negozio 4",
+         "magazzino",    "laboratorio", "ufficio",    "furgone",   "auto",
+         "filiale nord", "filiale sud", "reparto A",  "reparto B", "progetto 1",
+         "progetto 2",   "cantiere",    "fiera",      "online",    "estero",
+         "titolare",     "soci",        "dipendenti", "clienti",   "fornitori"});
     return t;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <string>
 
 db::ConnessionePtr ApriGrezza(const QString &percorso, int modo)
 {
@@ -69,4 +70,41 @@ qint64 AggiornamentoGrezzo(sqlite3 *c, const StatoFiltro &stato)
                 benchmark::DoNotOptimize(sqlite3_column_text(s.get(), k));
     }
     return righe;
+}
+
+std::size_t ListaGrezza(sqlite3 *c, const char *genere, const char *colonna)
+{
+    std::size_t voci = 0;
+    db::IstruzionePtr gestite = PreparaGrezza(
+        c,
+        QStringLiteral("SELECT Descrizione AS Valore FROM TabellaGenerica WHERE Genere = ? ORDER "
+                       "BY Ordine ASC"),
+        {QString::fromLatin1(genere)});
+    while (sqlite3_step(gestite.get()) == SQLITE_ROW)
+        ++voci;
+    db::IstruzionePtr seguente = PreparaGrezza(
+        c, QStringLiteral("SELECT \"%1\" FROM \"TabellaMovimenti\" WHERE \"%1\" > ? ORDER BY "
+                          "\"%1\" LIMIT 1")
+               .arg(QLatin1String(colonna)));
+    std::string precedente;
+    sqlite3_exec(c, "BEGIN", nullptr, nullptr, nullptr);
+    for (;;) {
+        sqlite3_bind_text(seguente.get(), 1, precedente.c_str(), int(precedente.size()),
+                          SQLITE_STATIC);
+        if (sqlite3_step(seguente.get()) != SQLITE_ROW)
+            break;
+        precedente.assign(reinterpret_cast<const char *>(sqlite3_column_text(seguente.get(), 0)),
+                          std::size_t(sqlite3_column_bytes(seguente.get(), 0)));
+        sqlite3_reset(seguente.get());
+        benchmark::DoNotOptimize(QString::fromStdString(precedente));
+        ++voci;
+    }
+    sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr);
+    return voci;
+}
+
+std::size_t ListeGrezze(sqlite3 *c)
+{
+    return ListaGrezza(c, "TIPO", "Tipo") + ListaGrezza(c, "SOGGETTO", "Soggetto") +
+           ListaGrezza(c, "TIPOLOGIACONTO", "TipologiaConto");
 }

@@ -29,3 +29,9 @@ db::IstruzionePtr PreparaGrezza(sqlite3 *c, const QString &sql, const QVariantLi
 // the same pass, then the fields of the rows first in view, each as text; the same statements
 // the grid runs, on the same archive. Answers the number of movements.
 qint64 AggiornamentoGrezzo(sqlite3 *c, const StatoFiltro &stato);
+
+// The journal's lookup lists read raw, each from its managed entries and then its history stepped
+// through by the same seek from each value to the next that the program repeats, under one read
+// lock as the program takes it. Answers the values read.
+std::size_t ListaGrezza(sqlite3 *c, const char *genere, const char *colonna);
+std::size_t ListeGrezze(sqlite3 *c);

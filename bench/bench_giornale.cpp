@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <string>
 #include <vector>
 
 namespace {
@@ -113,39 +112,6 @@ void BM_Aggiornamento(benchmark::State &state, Filtro filtro)
     state.counters["heap_per_riga"] = double(heap) / double(righe ? righe : 1);
 }
 
-// The floor of one list: its managed entries, then its history stepped through by the same seek
-// from each value to the next that the program repeats.
-std::size_t listaGrezza(sqlite3 *c, const char *genere, const char *colonna)
-{
-    std::size_t voci = 0;
-    db::IstruzionePtr gestite = PreparaGrezza(
-        c,
-        QStringLiteral("SELECT Descrizione AS Valore FROM TabellaGenerica WHERE Genere = ? ORDER "
-                       "BY Ordine ASC"),
-        {QString::fromLatin1(genere)});
-    while (sqlite3_step(gestite.get()) == SQLITE_ROW)
-        ++voci;
-    db::IstruzionePtr seguente = PreparaGrezza(
-        c, QStringLiteral("SELECT \"%1\" FROM \"TabellaMovimenti\" WHERE \"%1\" > ? ORDER BY "
-                          "\"%1\" LIMIT 1")
-               .arg(QLatin1String(colonna)));
-    std::string precedente;
-    sqlite3_exec(c, "BEGIN", nullptr, nullptr, nullptr);
-    for (;;) {
-        sqlite3_bind_text(seguente.get(), 1, precedente.c_str(), int(precedente.size()),
-                          SQLITE_STATIC);
-        if (sqlite3_step(seguente.get()) != SQLITE_ROW)
-            break;
-        precedente.assign(reinterpret_cast<const char *>(sqlite3_column_text(seguente.get(), 0)),
-                          std::size_t(sqlite3_column_bytes(seguente.get(), 0)));
-        sqlite3_reset(seguente.get());
-        benchmark::DoNotOptimize(QString::fromStdString(precedente));
-        ++voci;
-    }
-    sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr);
-    return voci;
-}
-
 // The lists' data: the three lookup lists from the managed entries and the history.
 void BM_ListeRicerca(benchmark::State &state)
 {
@@ -166,9 +132,7 @@ void BM_ListeRicerca(benchmark::State &state)
         t0 = Orologio::now();
         {
             db::ConnessionePtr grezza = ApriGrezza(percorso);
-            vociGrezze = listaGrezza(grezza.get(), "TIPO", "Tipo") +
-                         listaGrezza(grezza.get(), "SOGGETTO", "Soggetto") +
-                         listaGrezza(grezza.get(), "TIPOLOGIACONTO", "TipologiaConto");
+            vociGrezze = ListeGrezze(grezza.get());
         }
         minimo += secondiDa(t0);
     }

@@ -171,10 +171,10 @@ public:
         for (const auto &r : runs) {
             const std::string nome = r.run_name.str();
             if (r.error_occurred) {
-                m_errori.push_back(nome + ": " + r.error_message);
+                m_errori.push_back(figura(nome) + ": " + r.error_message);
                 continue;
             }
-            Figura &f = m_figure[nome];
+            Figura &f = m_figure[figura(nome)];
             if (r.run_type == Run::RT_Aggregate) {
                 if (r.aggregate_name == "median") {
                     leggi(f, r);
@@ -192,7 +192,7 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-56s %12s %12s %5s %8s %8s\n", "figure", "time", "floor", "unit", "ratio",
+        std::printf("\n%-44s %12s %12s %5s %8s %8s\n", "figure", "time", "floor", "unit", "ratio",
                     "worst");
         for (const auto &[nome, f] : m_figure) {
             if (nome.find("/Grezzo/") != std::string::npos)
@@ -200,7 +200,7 @@ public:
             double pavimento = f.pavimento;
             double rapporto = f.rapporto;
             double peggiore = f.rapportoPeggiore;
-            std::string figura = nome;
+            std::string titolo = nome;
             if (const auto pos = nome.find("/Motore/"); pos != std::string::npos) {
                 std::string grezzo = nome;
                 grezzo.replace(pos, 8, "/Grezzo/");
@@ -211,11 +211,11 @@ public:
                 rapporto = f.tempo / pavimento;
                 peggiore =
                     it->second.tempoPeggiore > 0 ? f.tempoPeggiore / it->second.tempoPeggiore : 0;
-                figura.erase(pos, 7);
+                titolo.erase(pos, 7);
             }
             if (rapporto <= 0)
                 continue; // no floor: not a figure
-            std::printf("%-56s %12.3f %12.3f %5s %8.2f", figura.c_str(), f.tempo, pavimento,
+            std::printf("%-44s %12.3f %12.3f %5s %8.2f", titolo.c_str(), f.tempo, pavimento,
                         f.unita.c_str(), rapporto);
             if (peggiore > 0)
                 std::printf(" %8.2f", peggiore);
@@ -234,6 +234,22 @@ private:
         std::string unita;
         bool mediana = false;
     };
+
+    // A benchmark's name without the run's settings ("/repeats:5", "/manual_time", ...).
+    static std::string figura(const std::string &nome)
+    {
+        std::string f;
+        std::size_t inizio = 0;
+        while (inizio <= nome.size()) {
+            const std::size_t fine = std::min(nome.find('/', inizio), nome.size());
+            const std::string parte = nome.substr(inizio, fine - inizio);
+            if (parte.find(':') == std::string::npos && parte != "manual_time" &&
+                parte != "real_time")
+                f += (f.empty() ? "" : "/") + parte;
+            inizio = fine + 1;
+        }
+        return f;
+    }
 
     static double contatore(const Run &r, const char *nome)
     {

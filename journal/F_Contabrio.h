@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class GraficoMensile;
 class GrigliaMovimenti;
@@ -22,6 +23,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
+class QStringListModel;
 class QKeyEvent;
 class QLineEdit;
 class QProgressBar;
@@ -210,7 +212,10 @@ private:
     void scriviDidascaliaSaldo();
 
     // The lookup lists (F_Contabrio_Liste.cpp).
-    void riempiListe(QComboBox &ingresso, QComboBox &filtro, const QStringList &voci);
+    void collegaListe();
+    void riempiLista(std::size_t campo, const QStringList &voci);
+    std::array<QStringListModel *, 3> m_modelliListe{};
+    std::array<std::pair<QComboBox *, QComboBox *>, 3> m_caselleListe{};
     // After a save: refills only the lists that lack a value the saved movement brought.
     void caricaListeConValoriNuovi(const Movimento &salvato);
     // The lists as last read; the refills a save asks for (all three for any other caller).

@@ -4,6 +4,7 @@
 #include "shared/Globali.h"
 
 #include <QComboBox>
+#include <QStringListModel>
 
 #include <utility>
 
@@ -22,10 +23,6 @@ void F_Contabrio::CaricaCombo_Click()
     const std::array<OrigineLista, 3> origini = originiListe();
     const std::array<ListaRicerca *, 3> liste{&m_liste.tipo, &m_liste.soggetto,
                                               &m_liste.tipologiaConto};
-    const std::array<std::pair<QComboBox *, QComboBox *>, 3> caselle{
-        {{m_tipo, m_tipoRic},
-         {m_soggetto, m_soggettoRic},
-         {m_tipologiaConto, m_tipologiaContoRic}}};
     if (daRileggere == std::array<bool, 3>{true, true, true}) {
         m_liste = CaricaListe(PercorsoArchivio, {origini[0], origini[1], origini[2]});
     } else {
@@ -35,7 +32,7 @@ void F_Contabrio::CaricaCombo_Click()
     }
     for (std::size_t i = 0; i < Campi.size(); ++i)
         if (daRileggere[i])
-            riempiListe(*caselle[i].first, *caselle[i].second, liste[i]->voci);
+            riempiLista(i, liste[i]->voci);
     m_listeLette = true;
 }
 
@@ -63,13 +60,29 @@ void F_Contabrio::caricaListeConValoriNuovi(const Movimento &salvato)
     CaricaCombo_Click();
 }
 
-void F_Contabrio::riempiListe(QComboBox &ingresso, QComboBox &filtro, const QStringList &voci)
+void F_Contabrio::collegaListe()
 {
-    for (QComboBox *elenco : {&ingresso, &filtro}) {
-        // What the user typed or chose stays, also when the new list no longer holds it.
-        const QString testo = elenco->currentText();
-        elenco->clear();
-        elenco->addItems(voci);
-        elenco->setEditText(testo);
+    const std::array<std::pair<QComboBox *, QComboBox *>, 3> caselle{
+        {{m_tipo, m_tipoRic},
+         {m_soggetto, m_soggettoRic},
+         {m_tipologiaConto, m_tipologiaContoRic}}};
+    for (std::size_t i = 0; i < caselle.size(); ++i) {
+        // Both boxes of a field show one list: one model, filled once per refill.
+        m_modelliListe[i] = new QStringListModel(this);
+        caselle[i].first->setModel(m_modelliListe[i]);
+        caselle[i].second->setModel(m_modelliListe[i]);
+        m_caselleListe[i] = caselle[i];
     }
+}
+
+void F_Contabrio::riempiLista(std::size_t campo, const QStringList &voci)
+{
+    QComboBox *ingresso = m_caselleListe[campo].first;
+    QComboBox *filtro = m_caselleListe[campo].second;
+    // What the user typed or chose stays, also when the new list no longer holds it.
+    const QString testoIngresso = ingresso->currentText();
+    const QString testoFiltro = filtro->currentText();
+    m_modelliListe[campo]->setStringList(voci);
+    ingresso->setEditText(testoIngresso);
+    filtro->setEditText(testoFiltro);
 }

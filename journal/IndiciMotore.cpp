@@ -14,7 +14,7 @@ struct Indice {
 };
 
 constexpr std::array<Indice, 6> Indici{{
-    {"auto|TabellaMovimenti|DataIndiceImporti", "Data, Indice, Dare, Avere"},
+    {"auto|TabellaMovimenti|DataIndiceImportiNascosto", "Data, Indice, Dare, Avere, Nascosto"},
     {"auto|TabellaMovimenti|NascostoDataIndiceImporti", "Nascosto, Data, Indice, Dare, Avere"},
     {"auto|TabellaMovimenti|TipoNascostoDataIndiceImporti",
      "Tipo, Nascosto, Data, Indice, Dare, Avere"},

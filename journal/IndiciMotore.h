@@ -11,7 +11,8 @@ class Database;
 // Indice, so the grid's order ("Data, Indice", either way) reads straight from it, then both
 // amounts, so the keys and the totals come from one pass over the index without touching the
 // table:
-//  - Data (all movements, hidden ones too; the monthly chart's sums read it alone),
+//  - Data, with Nascosto last (all movements, or the hidden ones, read in the grid's order; the
+//    monthly chart's sums read it alone),
 //  - Nascosto then Data (the visible or the hidden movements),
 //  - Tipo, Soggetto or TipologiaConto, then Nascosto and Data (a lookup filter; the lookup
 //    lists also step through their distinct values on them);

@@ -84,6 +84,49 @@ TEST(ListeArchivioNuovo, SeparatorOnlyWhenTheHistoryHasRows)
     EXPECT_TRUE(l.tipologiaConto.voci.isEmpty()); // Null is no value
 }
 
+// After a save a list is read again only when the saved value would add to its history.
+TEST_F(Liste, ASavedValueIsNewOnlyWhenTheHistoryLacksIt)
+{
+    const ListeRicerca entrambe =
+        CaricaListe(s_percorso, {OrigineLista::StoricoTabella, OrigineLista::StoricoTabella,
+                                 OrigineLista::StoricoTabella});
+    const ListeRicerca tabella = CaricaListe(
+        s_percorso, {OrigineLista::Tabella, OrigineLista::Tabella, OrigineLista::Tabella});
+    const ListeRicerca storico = CaricaListe(
+        s_percorso, {OrigineLista::Storico, OrigineLista::Storico, OrigineLista::Storico});
+    const struct {
+        const char *nome;
+        const ListaRicerca &lista;
+        CampoLista campo;
+        QString valore;
+        bool nuovo;
+    } casi[] = {
+        {"usato", entrambe.soggetto, CampoLista::Soggetto, QStringLiteral("Verdi"), false},
+        {"usato, altre maiuscole", entrambe.soggetto, CampoLista::Soggetto, QStringLiteral("VERDI"),
+         false},
+        {"usato, accentato", storico.soggetto, CampoLista::Soggetto, QString::fromUtf8("ÈLITE"),
+         false},
+        {"mai usato", entrambe.soggetto, CampoLista::Soggetto, QStringLiteral("Neri"), true},
+        {"mai usato, dopo l'ultimo", storico.soggetto, CampoLista::Soggetto, QStringLiteral("Zzz"),
+         true},
+        {"mai usato, prima del primo", storico.tipologiaConto, CampoLista::TipologiaConto,
+         QStringLiteral("Acconti"), true},
+        // A managed entry nobody used yet still joins the history below the separator.
+        {"solo nella tabella", entrambe.soggetto, CampoLista::Soggetto,
+         QStringLiteral("Fornitore X"), true},
+        {"lista senza storico", tabella.soggetto, CampoLista::Soggetto, QStringLiteral("Neri"),
+         false},
+        {"soggetto vuoto", entrambe.soggetto, CampoLista::Soggetto, QString(), false},
+        {"soggetto di spazi", entrambe.soggetto, CampoLista::Soggetto, QStringLiteral("   "),
+         false},
+        {"conto di spazi", entrambe.tipo, CampoLista::Tipo, QStringLiteral("  "), true},
+        {"conto vuoto", entrambe.tipo, CampoLista::Tipo, QString(), false},
+        {"il separatore come conto", entrambe.tipo, CampoLista::Tipo, Sep, true},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(ValoreNuovoPerLista(c.lista, c.campo, c.valore), c.nuovo) << c.nome;
+}
+
 TEST(ListeOrigine, TextsOfTheSetting)
 {
     EXPECT_EQ(OrigineDaTesto(QStringLiteral("S")), OrigineLista::Storico);
