@@ -96,74 +96,62 @@ std::vector<std::string> combinazioni(std::initializer_list<const char *> prime,
 
 // 5 000 parties: surname and first name, with apostrophes and accented letters as Italian names
 // have them.
-const std::vector<std::string> &soggetti()
-{
-    static const auto s = combinazioni(
-        {"Rossi",      "Russo",   "Ferrari",   "Esposito",   "Bianchi",    "Romano",     "Colombo",
-         "Ricci",      "Marino",  "Greco",     "Bruno",      "Gallo",      "Conti",      "De Luca",
-         "Mancini",    "Costa",   "Giordano",  "Rizzo",      "Lombardi",   "Moretti",    "Barbieri",
-         "Fontana",    "Santoro", "Mariani",   "Rinaldi",    "Caruso",     "Ferrara",    "Galli",
-         "Martini",    "Leone",   "Longo",     "Gentile",    "Martinelli", "Vitale",     "Lombardo",
-         "Serra",      "Coppola", "De Santis", "D'Angelo",   "Marchetti",  "Parisi",     "Villa",
-         "Conte",      "Ferraro", "Ferri",     "Fabbri",     "Bianco",     "Marini",     "Grasso",
-         "Valentini",  "Messina", "Sala",      "De Angelis", "Gatti",      "Pellegrini", "Palumbo",
-         "Sanna",      "Farina",  "Rizzi",     "Monti",      "Cattaneo",   "Morelli",    "Amato",
-         "Silvestri",  "Mazza",   "Testa",     "Grassi",     "Pellegrino", "Carbone",    "Giuliani",
-         "Benedetti",  "Barone",  "Rossetti",  "Caputo",     "Montanari",  "Guerra",     "Palmieri",
-         "Bernardi",   "Martino", "Fiore",     "De Rosa",    "Ferretti",   "Bellini",    "Basile",
-         "Riva",       "Donati",  "Piras",     "Vitali",     "Battaglia",  "Sartori",    "Neri",
-         "Costantini", "Milani",  "Pagano",    "Ruggiero",   "Sorrentino", "D'Amico",    "Orlando",
-         "Damico",     "Negri"},
-        {"Mario",    "Luca",      "Giulia",   "Francesca", "Marco",   "Anna",     "Giuseppe",
-         "Sara",     "Andrea",    "Chiara",   "Paolo",     "Laura",   "Stefano",  "Elena",
-         "Matteo",   "Valentina", "Davide",   "Alessia",   "Simone",  "Martina",  "Niccolò",
-         "Irene",    "Federico",  "Silvia",   "Lorenzo",   "Roberta", "Riccardo", "Ilaria",
-         "Fabio",    "Monica",    "Alberto",  "Paola",     "Enrico",  "Barbara",  "Gabriele",
-         "Cristina", "Tommaso",   "Federica", "Emanuele",  "Daniela", "Michele",  "Elisa",
-         "Antonio",  "Beatrice",  "Giovanni", "Noemi",     "Pietro",  "Giorgia",  "Raffaele",
-         "Zoe"});
-    return s;
-}
+const std::vector<std::string> Soggetti = combinazioni(
+    {"Rossi",      "Russo",   "Ferrari",   "Esposito",   "Bianchi",    "Romano",     "Colombo",
+     "Ricci",      "Marino",  "Greco",     "Bruno",      "Gallo",      "Conti",      "De Luca",
+     "Mancini",    "Costa",   "Giordano",  "Rizzo",      "Lombardi",   "Moretti",    "Barbieri",
+     "Fontana",    "Santoro", "Mariani",   "Rinaldi",    "Caruso",     "Ferrara",    "Galli",
+     "Martini",    "Leone",   "Longo",     "Gentile",    "Martinelli", "Vitale",     "Lombardo",
+     "Serra",      "Coppola", "De Santis", "D'Angelo",   "Marchetti",  "Parisi",     "Villa",
+     "Conte",      "Ferraro", "Ferri",     "Fabbri",     "Bianco",     "Marini",     "Grasso",
+     "Valentini",  "Messina", "Sala",      "De Angelis", "Gatti",      "Pellegrini", "Palumbo",
+     "Sanna",      "Farina",  "Rizzi",     "Monti",      "Cattaneo",   "Morelli",    "Amato",
+     "Silvestri",  "Mazza",   "Testa",     "Grassi",     "Pellegrino", "Carbone",    "Giuliani",
+     "Benedetti",  "Barone",  "Rossetti",  "Caputo",     "Montanari",  "Guerra",     "Palmieri",
+     "Bernardi",   "Martino", "Fiore",     "De Rosa",    "Ferretti",   "Bellini",    "Basile",
+     "Riva",       "Donati",  "Piras",     "Vitali",     "Battaglia",  "Sartori",    "Neri",
+     "Costantini", "Milani",  "Pagano",    "Ruggiero",   "Sorrentino", "D'Amico",    "Orlando",
+     "Damico",     "Negri"},
+    {"Mario",    "Luca",      "Giulia",   "Francesca", "Marco",   "Anna",     "Giuseppe",
+     "Sara",     "Andrea",    "Chiara",   "Paolo",     "Laura",   "Stefano",  "Elena",
+     "Matteo",   "Valentina", "Davide",   "Alessia",   "Simone",  "Martina",  "Niccolò",
+     "Irene",    "Federico",  "Silvia",   "Lorenzo",   "Roberta", "Riccardo", "Ilaria",
+     "Fabio",    "Monica",    "Alberto",  "Paola",     "Enrico",  "Barbara",  "Gabriele",
+     "Cristina", "Tommaso",   "Federica", "Emanuele",  "Daniela", "Michele",  "Elisa",
+     "Antonio",  "Beatrice",  "Giovanni", "Noemi",     "Pietro",  "Giorgia",  "Raffaele",
+     "Zoe"});
 
 // 1 000 accounts: what was paid or cashed, and for which part of the business.
-const std::vector<std::string> &tipi()
-{
-    static const auto t = combinazioni(
-        {"Incassi",       "Vendite",    "Acquisti merce", "Acquisti servizi", "Carburante",
-         "Manutenzione",  "Affitti",    "Energia",        "Telefonia",        "Stipendi",
-         "Contributi",    "Imposte",    "Cancelleria",    "Commissioni",      "Giroconti",
-         "Assicurazioni", "Consulenze", "Pubblicità",     "Trasporti",        "Pulizie",
-         "Formazione",    "Software",   "Hardware",       "Rimborsi",         "Anticipi",
-         "Noleggi",       "Spedizioni", "Imballaggi",     "Omaggi",           "Rappresentanza",
-         "Caffè",         "Mensa",      "Viaggi",         "Parcheggi",        "Pedaggi",
-         "Multe",         "Bolli",      "Diritti",        "Abbonamenti",      "Varie"},
-        {"sede",         "negozio 1",   "negozio 2",  "negozio 3", "negozio 4",
-         "magazzino",    "laboratorio", "ufficio",    "furgone",   "auto",
-         "filiale nord", "filiale sud", "reparto A",  "reparto B", "progetto 1",
-         "progetto 2",   "cantiere",    "fiera",      "online",    "estero",
-         "titolare",     "soci",        "dipendenti", "clienti",   "fornitori"});
-    return t;
-}
+const std::vector<std::string> Tipi = combinazioni(
+    {"Incassi",       "Vendite",    "Acquisti merce", "Acquisti servizi", "Carburante",
+     "Manutenzione",  "Affitti",    "Energia",        "Telefonia",        "Stipendi",
+     "Contributi",    "Imposte",    "Cancelleria",    "Commissioni",      "Giroconti",
+     "Assicurazioni", "Consulenze", "Pubblicità",     "Trasporti",        "Pulizie",
+     "Formazione",    "Software",   "Hardware",       "Rimborsi",         "Anticipi",
+     "Noleggi",       "Spedizioni", "Imballaggi",     "Omaggi",           "Rappresentanza",
+     "Caffè",         "Mensa",      "Viaggi",         "Parcheggi",        "Pedaggi",
+     "Multe",         "Bolli",      "Diritti",        "Abbonamenti",      "Varie"},
+    {"sede",         "negozio 1",   "negozio 2",  "negozio 3", "negozio 4",
+     "magazzino",    "laboratorio", "ufficio",    "furgone",   "auto",
+     "filiale nord", "filiale sud", "reparto A",  "reparto B", "progetto 1",
+     "progetto 2",   "cantiere",    "fiera",      "online",    "estero",
+     "titolare",     "soci",        "dipendenti", "clienti",   "fornitori"});
 
 // 1 000 categories: where the money moved.
-const std::vector<std::string> &conti()
-{
-    static const auto c = combinazioni(
-        {"CASSA",          "BANCA",           "POSTA",          "CARTA DI CREDITO", "BANCOMAT",
-         "PAYPAL",         "ASSEGNI",         "CAMBIALI",       "FINANZIAMENTO",    "LEASING",
-         "DEPOSITO",       "FONDO SPESE",     "CASSA CONTINUA", "CONTO ESTERO",     "CONTO SOCI",
-         "CONTO TITOLARE", "CARTA PREPAGATA", "BUONI PASTO",    "SATISPAY",         "BONIFICI"},
-        {"SEDE",        "NEGOZIO 1",   "NEGOZIO 2",   "NEGOZIO 3",   "NEGOZIO 4",   "NEGOZIO 5",
-         "NEGOZIO 6",   "NEGOZIO 7",   "NEGOZIO 8",   "NEGOZIO 9",   "MAGAZZINO",   "UFFICIO",
-         "FILIALE 1",   "FILIALE 2",   "FILIALE 3",   "FILIALE 4",   "FILIALE 5",   "FILIALE 6",
-         "FILIALE 7",   "FILIALE 8",   "FILIALE 9",   "FILIALE 10",  "AGENZIA 1",   "AGENZIA 2",
-         "AGENZIA 3",   "AGENZIA 4",   "AGENZIA 5",   "AGENZIA 6",   "AGENZIA 7",   "AGENZIA 8",
-         "SPORTELLO 1", "SPORTELLO 2", "SPORTELLO 3", "SPORTELLO 4", "SPORTELLO 5", "SPORTELLO 6",
-         "SPORTELLO 7", "SPORTELLO 8", "PRINCIPALE",  "SECONDARIO",  "EURO",        "DOLLARI",
-         "STERLINE",    "FRANCHI",     "VECCHIO",     "NUOVO",       "AZIENDALE",   "PERSONALE",
-         "RISERVA",     "ALTRO"});
-    return c;
-}
+const std::vector<std::string> Conti = combinazioni(
+    {"CASSA",          "BANCA",           "POSTA",          "CARTA DI CREDITO", "BANCOMAT",
+     "PAYPAL",         "ASSEGNI",         "CAMBIALI",       "FINANZIAMENTO",    "LEASING",
+     "DEPOSITO",       "FONDO SPESE",     "CASSA CONTINUA", "CONTO ESTERO",     "CONTO SOCI",
+     "CONTO TITOLARE", "CARTA PREPAGATA", "BUONI PASTO",    "SATISPAY",         "BONIFICI"},
+    {"SEDE",        "NEGOZIO 1",   "NEGOZIO 2",   "NEGOZIO 3",   "NEGOZIO 4",   "NEGOZIO 5",
+     "NEGOZIO 6",   "NEGOZIO 7",   "NEGOZIO 8",   "NEGOZIO 9",   "MAGAZZINO",   "UFFICIO",
+     "FILIALE 1",   "FILIALE 2",   "FILIALE 3",   "FILIALE 4",   "FILIALE 5",   "FILIALE 6",
+     "FILIALE 7",   "FILIALE 8",   "FILIALE 9",   "FILIALE 10",  "AGENZIA 1",   "AGENZIA 2",
+     "AGENZIA 3",   "AGENZIA 4",   "AGENZIA 5",   "AGENZIA 6",   "AGENZIA 7",   "AGENZIA 8",
+     "SPORTELLO 1", "SPORTELLO 2", "SPORTELLO 3", "SPORTELLO 4", "SPORTELLO 5", "SPORTELLO 6",
+     "SPORTELLO 7", "SPORTELLO 8", "PRINCIPALE",  "SECONDARIO",  "EURO",        "DOLLARI",
+     "STERLINE",    "FRANCHI",     "VECCHIO",     "NUOVO",       "AZIENDALE",   "PERSONALE",
+     "RISERVA",     "ALTRO"});
 
 struct Voce {
     const char *descrizione;
@@ -230,9 +218,9 @@ void scriviMovimenti(sqlite3 *c, int movimenti)
     const QDate inizio(PrimoAnnoArchivioGrande(), 1, 1);
     const qint64 giorni =
         inizio.daysTo(QDate(PrimoAnnoArchivioGrande() + AnniArchivioGrande, 1, 1));
-    const auto &s = soggetti();
-    const auto &t = tipi();
-    const auto &k = conti();
+    const auto &s = Soggetti;
+    const auto &t = Tipi;
+    const auto &k = Conti;
     Casuale caso;
     for (int i = 0; i < movimenti; ++i) {
         QDate data = inizio.addDays(giorni * i / movimenti);
@@ -280,13 +268,13 @@ std::string ValoreFrequente(CampoFrequente campo)
 {
     switch (campo) {
     case CampoFrequente::Tipo:
-        return tipi().front();
+        return Tipi.front();
     case CampoFrequente::Soggetto:
-        return soggetti().front();
+        return Soggetti.front();
     case CampoFrequente::TipologiaConto:
         break;
     }
-    return conti().front();
+    return Conti.front();
 }
 
 void generaArchivio(const QString &percorso, int movimenti)

@@ -1,22 +1,14 @@
 #pragma once
 
 // The floors' side of the benchmarks: the same statements the program runs, done straight on
-// SQLite's C API, and the clock both sides are timed with.
+// SQLite's C API.
 
 #include "journal/StatoFiltro.h"
 #include "shared/db/Sqlite.h"
 
 #include <QString>
 
-#include <chrono>
-#include <vector>
-
-using Orologio = std::chrono::steady_clock;
-
-inline double secondiDa(Orologio::time_point t0)
-{
-    return std::chrono::duration<double>(Orologio::now() - t0).count();
-}
+#include <cstddef>
 
 // A raw connection to an archive, with the collation its text columns and indexes compare by:
 // any client needs it to read them.

@@ -8,6 +8,7 @@
 // obiettivo_ms the time the figure must stay under where it has one.
 
 #include "ArchivioGrande.h"
+#include "Confronto.h"
 #include "Grezzo.h"
 
 #include "journal/F_Contabrio.h"
@@ -51,6 +52,14 @@ public:
     }
     std::optional<QString> chiedi(const Messaggi::Richiesta &) override { return std::nullopt; }
 
+    // A message shown makes the benchmark's figure an error.
+    void segnala(benchmark::State &stato) const
+    {
+        if (!mostrati.isEmpty())
+            stato.SkipWithError(qPrintable(mostrati.join(QLatin1Char(' '))));
+    }
+
+private:
     QStringList mostrati;
 };
 
@@ -79,6 +88,15 @@ F_Contabrio *caricaGiornale(const QString &percorso)
     while (giornale && QApplication::activeWindow() != giornale && attesa.elapsed() < 10'000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     QApplication::processEvents();
+    return giornale;
+}
+
+// The loaded journal, or nothing with the benchmark marked as failed.
+F_Contabrio *giornalePronto(benchmark::State &state, const QString &percorso)
+{
+    F_Contabrio *giornale = caricaGiornale(percorso);
+    if (!giornale)
+        state.SkipWithError("the journal did not load");
     return giornale;
 }
 
@@ -111,34 +129,27 @@ void BM_Caricamento(benchmark::State &state)
     const QString percorso = ArchivioGrande(int(state.range(0)));
     MessaggiDelBanco messaggi;
     // The first load on an archive brings its schema up to date: the others are the figure.
-    if (!caricaGiornale(percorso)) {
-        state.SkipWithError("the journal did not load");
+    if (!giornalePronto(state, percorso))
         return;
-    }
     scaricaGiornale();
-    double finestra = 0, minimo = 0;
+    Confronto confronto(state);
+    bool caricato = true;
     for (auto _ : state) {
-        auto t0 = Orologio::now();
-        F_Contabrio *giornale = caricaGiornale(percorso);
-        const double s = secondiDa(t0);
-        state.SetIterationTime(s);
-        finestra += s;
-        if (!giornale || QApplication::activeWindow() != giornale)
-            state.SkipWithError("the journal did not come up");
+        confronto.programma([&] {
+            const F_Contabrio *giornale = caricaGiornale(percorso);
+            caricato = caricato && giornale && QApplication::activeWindow() == giornale;
+        });
         scaricaGiornale();
-
-        t0 = Orologio::now();
-        {
+        confronto.pavimento([&] {
             db::ConnessionePtr grezza = ApriGrezza(percorso);
             AggiornamentoGrezzo(grezza.get(), annoCorrente());
             ListeGrezze(grezza.get());
-        }
-        minimo += secondiDa(t0);
+        });
     }
-    if (!messaggi.mostrati.isEmpty())
-        state.SkipWithError(qPrintable(messaggi.mostrati.join(QLatin1Char(' '))));
-    state.counters["pavimento_ms"] = minimo / double(state.iterations()) * 1e3;
-    state.counters["rapporto"] = finestra / minimo;
+    if (!caricato)
+        state.SkipWithError("the journal did not come up");
+    messaggi.segnala(state);
+    confronto.riporta();
 }
 
 // "Nuovo Movimento": the entry row emptied and the three lookup lists refilled, each into its
@@ -147,34 +158,22 @@ void BM_NuovoMovimento(benchmark::State &state)
 {
     const QString percorso = ArchivioGrande(int(state.range(0)));
     MessaggiDelBanco messaggi;
-    F_Contabrio *giornale = caricaGiornale(percorso);
-    if (!giornale) {
-        state.SkipWithError("the journal did not load");
+    F_Contabrio *giornale = giornalePronto(state, percorso);
+    if (!giornale)
         return;
-    }
     QPushButton &nuovo = controllo<QPushButton>(*giornale, "Command3");
-    double finestra = 0, minimo = 0;
+    Confronto confronto(state);
     for (auto _ : state) {
-        auto t0 = Orologio::now();
-        nuovo.click();
-        const double s = secondiDa(t0);
-        state.SetIterationTime(s);
-        finestra += s;
-
-        t0 = Orologio::now();
-        {
+        confronto.programma([&] { nuovo.click(); });
+        confronto.pavimento([&] {
             db::ConnessionePtr grezza = ApriGrezza(percorso);
             ListeGrezze(grezza.get());
-        }
-        minimo += secondiDa(t0);
+        });
     }
-    const int soggetti = controllo<QComboBox>(*giornale, "SoggettoRic").count();
+    state.counters["soggetti"] = controllo<QComboBox>(*giornale, "SoggettoRic").count();
     scaricaGiornale();
-    if (!messaggi.mostrati.isEmpty())
-        state.SkipWithError(qPrintable(messaggi.mostrati.join(QLatin1Char(' '))));
-    state.counters["soggetti"] = soggetti;
-    state.counters["pavimento_ms"] = minimo / double(state.iterations()) * 1e3;
-    state.counters["rapporto"] = finestra / minimo;
+    messaggi.segnala(state);
+    confronto.riporta();
     state.counters["obiettivo_ms"] = 20;
 }
 
@@ -209,17 +208,15 @@ void BM_Salvataggio(benchmark::State &state, bool soggettoNuovo)
 {
     const QString percorso = copiaScrivibile(int(state.range(0)));
     MessaggiDelBanco messaggi;
-    F_Contabrio *giornale = caricaGiornale(percorso);
-    if (!giornale) {
-        state.SkipWithError("the journal did not load");
+    F_Contabrio *giornale = giornalePronto(state, percorso);
+    if (!giornale)
         return;
-    }
     controllo<QPushButton>(*giornale, "cdata").click(); // every year
     QLineEdit &avere = controllo<QLineEdit>(*giornale, "Avere");
     QLineEdit &data = controllo<QLineEdit>(*giornale, "Data");
     const QString soggettoNoto = QString::fromStdString(ValoreFrequente(CampoFrequente::Soggetto));
+    Confronto confronto(state);
     int numero = 0;
-    double finestra = 0, minimo = 0;
     bool pronta = true;
     for (auto _ : state) {
         ++numero;
@@ -235,29 +232,23 @@ void BM_Salvataggio(benchmark::State &state, bool soggettoNuovo)
         giornale->MostraRiga(riga);
         avere.setFocus();
         QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-
-        auto t0 = Orologio::now();
-        QApplication::sendEvent(&avere, &invio);
-        QApplication::processEvents();
-        const double s = secondiDa(t0);
-        state.SetIterationTime(s);
-        finestra += s;
+        confronto.programma([&] {
+            QApplication::sendEvent(&avere, &invio);
+            QApplication::processEvents();
+        });
         pronta = pronta && giornale->RigaInserimento().descrizione.isEmpty() && data.hasFocus();
-
-        t0 = Orologio::now();
-        salvataggioGrezzo(percorso,
-                          soggettoNuovo ? QStringLiteral("Fornitore nuovo %1").arg(numero)
-                                        : soggettoNoto,
-                          soggettoNuovo);
-        minimo += secondiDa(t0);
+        confronto.pavimento([&] {
+            salvataggioGrezzo(percorso,
+                              soggettoNuovo ? QStringLiteral("Fornitore nuovo %1").arg(numero)
+                                            : soggettoNoto,
+                              soggettoNuovo);
+        });
     }
     scaricaGiornale();
-    if (!messaggi.mostrati.isEmpty())
-        state.SkipWithError(qPrintable(messaggi.mostrati.join(QLatin1Char(' '))));
-    else if (!pronta)
+    if (!pronta)
         state.SkipWithError("the entry row was not ready again after a save");
-    state.counters["pavimento_ms"] = minimo / double(state.iterations()) * 1e3;
-    state.counters["rapporto"] = finestra / minimo;
+    messaggi.segnala(state);
+    confronto.riporta();
 }
 
 } // namespace

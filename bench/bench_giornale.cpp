@@ -9,6 +9,7 @@
 // the median and the worst ("max") of their repetitions.
 
 #include "ArchivioGrande.h"
+#include "Confronto.h"
 #include "Grezzo.h"
 
 #include "journal/ListeRicerca.h"
@@ -78,36 +79,27 @@ void BM_Aggiornamento(benchmark::State &state, Filtro filtro)
 {
     const QString percorso = ArchivioGrande(int(state.range(0)));
     const StatoFiltro stato = statoDi(filtro);
-
-    double giornale = 0, minimo = 0;
+    Confronto confronto(state);
     std::size_t memoria = 0, heap = 0, righe = 0;
     qint64 righeGrezze = 0;
     for (auto _ : state) {
-        auto t0 = Orologio::now();
-        {
+        ModelloGriglia m;
+        confronto.programma([&] {
             const std::size_t prima = heapInUso();
-            ModelloGriglia m;
             aggiorna(m, percorso, stato);
-            const double s = secondiDa(t0);
             heap = heapInUso() - std::min(prima, heapInUso());
-            memoria = m.memoriaOccupata();
-            righe = std::size_t(m.rowCount());
-            state.SetIterationTime(s);
-            giornale += s;
-        }
-        t0 = Orologio::now();
-        {
+        });
+        memoria = m.memoriaOccupata();
+        righe = std::size_t(m.rowCount());
+        confronto.pavimento([&] {
             db::ConnessionePtr grezza = ApriGrezza(percorso);
             righeGrezze = AggiornamentoGrezzo(grezza.get(), stato);
-        }
-        minimo += secondiDa(t0);
+        });
     }
     if (righeGrezze != qint64(righe))
         state.SkipWithError("the journal and the floor found different movements");
-    const double n = double(state.iterations());
+    confronto.riporta();
     state.counters["righe"] = double(righe);
-    state.counters["pavimento_ms"] = minimo / n * 1e3;
-    state.counters["rapporto"] = giornale / minimo;
     state.counters["byte_per_riga"] = double(memoria) / double(righe ? righe : 1);
     state.counters["heap_per_riga"] = double(heap) / double(righe ? righe : 1);
 }
@@ -118,30 +110,24 @@ void BM_ListeRicerca(benchmark::State &state)
     const QString percorso = ArchivioGrande(int(state.range(0)));
     const OriginiListe origini{OrigineLista::StoricoTabella, OrigineLista::StoricoTabella,
                                OrigineLista::StoricoTabella};
-    double giornale = 0, minimo = 0;
+    Confronto confronto(state);
     std::size_t voci = 0, vociGrezze = 0;
     for (auto _ : state) {
-        auto t0 = Orologio::now();
-        const ListeRicerca l = CaricaListe(percorso, origini);
-        const double s = secondiDa(t0);
-        state.SetIterationTime(s);
-        giornale += s;
-        voci =
-            std::size_t(l.tipo.voci.size() + l.soggetto.voci.size() + l.tipologiaConto.voci.size());
-
-        t0 = Orologio::now();
-        {
+        confronto.programma([&] {
+            const ListeRicerca l = CaricaListe(percorso, origini);
+            voci = std::size_t(l.tipo.voci.size() + l.soggetto.voci.size() +
+                               l.tipologiaConto.voci.size());
+        });
+        confronto.pavimento([&] {
             db::ConnessionePtr grezza = ApriGrezza(percorso);
             vociGrezze = ListeGrezze(grezza.get());
-        }
-        minimo += secondiDa(t0);
+        });
     }
     // Each list adds its separator.
     if (vociGrezze + 3 != voci)
         state.SkipWithError("the lists and the floor read different values");
+    confronto.riporta();
     state.counters["voci"] = double(voci);
-    state.counters["pavimento_ms"] = minimo / double(state.iterations()) * 1e3;
-    state.counters["rapporto"] = giornale / minimo;
 }
 
 // Every cell of the rows in view, as a paint asks for them.
@@ -165,20 +151,16 @@ void BM_Scorrimento(benchmark::State &state)
     const int righe = m.rowCount();
     std::uint64_t passo = 0;
     int prima = 0;
-    double giornale = 0, minimo = 0;
+    Confronto confronto(state);
     for (auto _ : state) {
         passo = passo * 6364136223846793005ull + 1442695040888963407ull;
         prima = int((passo >> 33) % std::uint64_t(righe - ModelloGriglia::RigheInVista));
-        auto t0 = Orologio::now();
-        dipingi(m, prima);
-        QCoreApplication::processEvents();
-        dipingi(m, prima);
-        const double s = secondiDa(t0);
-        state.SetIterationTime(s);
-        giornale += s;
-
-        t0 = Orologio::now();
-        {
+        confronto.programma([&] {
+            dipingi(m, prima);
+            QCoreApplication::processEvents();
+            dipingi(m, prima);
+        });
+        confronto.pavimento([&] {
             db::ConnessionePtr grezza = ApriGrezza(percorso);
             const int da = prima / ModelloGriglia::RigheBlocco * ModelloGriglia::RigheBlocco;
             const int a = std::min(righe, da + ModelloGriglia::RigheBlocco);
@@ -189,13 +171,11 @@ void BM_Scorrimento(benchmark::State &state)
             while (sqlite3_step(blocco.get()) == SQLITE_ROW)
                 for (int k = 0; k < sqlite3_column_count(blocco.get()); ++k)
                     benchmark::DoNotOptimize(sqlite3_column_text(blocco.get(), k));
-        }
-        minimo += secondiDa(t0);
+        });
     }
     if (m.data(m.index(prima, ModelloGriglia::ColDescrizione)).toString().isEmpty())
         state.SkipWithError("the rows in view were never read");
-    state.counters["pavimento_ms"] = minimo / double(state.iterations()) * 1e3;
-    state.counters["rapporto"] = giornale / minimo;
+    confronto.riporta();
 }
 
 // The fixed cost every data procedure pays: opening the archive (lock file, connection, schema)
@@ -204,27 +184,20 @@ void BM_AperturaArchivio(benchmark::State &state)
 {
     const QString percorso = ArchivioGrande(int(state.range(0)));
     const QString sql = QStringLiteral("SELECT 1 FROM TabellaMovimenti LIMIT 1");
-    double giornale = 0, minimo = 0;
+    Confronto confronto(state);
     for (auto _ : state) {
-        auto t0 = Orologio::now();
-        {
+        confronto.programma([&] {
             db::Database archivio = db::Database::apri(percorso);
             archivio.apriRecordset(sql);
             archivio.chiudi();
-        }
-        const double s = secondiDa(t0);
-        state.SetIterationTime(s);
-        giornale += s;
-        t0 = Orologio::now();
-        {
+        });
+        confronto.pavimento([&] {
             db::ConnessionePtr grezza = ApriGrezza(percorso);
             db::IstruzionePtr uno = PreparaGrezza(grezza.get(), sql);
             sqlite3_step(uno.get());
-        }
-        minimo += secondiDa(t0);
+        });
     }
-    state.counters["pavimento_us"] = minimo / double(state.iterations()) * 1e6;
-    state.counters["rapporto"] = giornale / minimo;
+    confronto.riporta(true);
 }
 
 void ripetuto(benchmark::internal::Benchmark *b)

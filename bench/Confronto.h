@@ -1,0 +1,57 @@
+#pragma once
+
+// One figure beside its floor: each iteration times the program's step, whose time is the
+// benchmark's own, then the floor's step, the same work done raw; the closing counters give the
+// floor's mean time and the ratio of the two. Both steps run in turn in the same process, so a
+// busy machine weighs on both alike.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+using Orologio = std::chrono::steady_clock;
+
+inline double secondiDa(Orologio::time_point t0)
+{
+    return std::chrono::duration<double>(Orologio::now() - t0).count();
+}
+
+class Confronto {
+public:
+    explicit Confronto(benchmark::State &stato)
+        : m_stato(stato)
+    {
+    }
+
+    template <typename Passo> void programma(Passo &&passo)
+    {
+        const auto t0 = Orologio::now();
+        passo();
+        const double s = secondiDa(t0);
+        m_stato.SetIterationTime(s);
+        m_programma += s;
+    }
+
+    template <typename Passo> void pavimento(Passo &&passo)
+    {
+        const auto t0 = Orologio::now();
+        passo();
+        m_pavimento += secondiDa(t0);
+    }
+
+    // pavimento_ms, or pavimento_us for the figures timed in microseconds, and rapporto.
+    void riporta(bool inMicrosecondi = false) const
+    {
+        const double n = double(m_stato.iterations() ? m_stato.iterations() : 1);
+        if (inMicrosecondi)
+            m_stato.counters["pavimento_us"] = m_pavimento / n * 1e6;
+        else
+            m_stato.counters["pavimento_ms"] = m_pavimento / n * 1e3;
+        m_stato.counters["rapporto"] = m_pavimento > 0 ? m_programma / m_pavimento : 0;
+    }
+
+private:
+    benchmark::State &m_stato;
+    double m_programma = 0;
+    double m_pavimento = 0;
+};
