@@ -1,9 +1,10 @@
 #pragma once
 
 // One figure beside its floor: each iteration times the program's step, whose time is the
-// benchmark's own, then the floor's step, the same work done raw; the closing counters give the
-// floor's mean time and the ratio of the two. Both steps run in turn in the same process, so a
-// busy machine weighs on both alike.
+// benchmark's own, and the floor's step, the same work done raw; the closing counters give the
+// floor's mean time and the ratio of the two. Both steps run in the same process, taking turns at
+// going first (whichever runs second finds the file's pages and the processor's caches warm), so
+// a busy machine weighs on both alike.
 
 #include <benchmark/benchmark.h>
 
@@ -23,20 +24,16 @@ public:
     {
     }
 
-    template <typename Passo> void programma(Passo &&passo)
+    template <typename Programma, typename Pavimento>
+    void misura(Programma &&programma, Pavimento &&pavimento)
     {
-        const auto t0 = Orologio::now();
-        passo();
-        const double s = secondiDa(t0);
+        m_programmaPrima = !m_programmaPrima;
+        double s = m_programmaPrima ? cronometra(programma) : 0;
+        m_pavimento += cronometra(pavimento);
+        if (!m_programmaPrima)
+            s = cronometra(programma);
         m_stato.SetIterationTime(s);
         m_programma += s;
-    }
-
-    template <typename Passo> void pavimento(Passo &&passo)
-    {
-        const auto t0 = Orologio::now();
-        passo();
-        m_pavimento += secondiDa(t0);
     }
 
     // pavimento_ms, or pavimento_us for the figures timed in microseconds, and rapporto.
@@ -51,7 +48,15 @@ public:
     }
 
 private:
+    template <typename Passo> double cronometra(Passo &passo)
+    {
+        const auto t0 = Orologio::now();
+        passo();
+        return secondiDa(t0);
+    }
+
     benchmark::State &m_stato;
     double m_programma = 0;
     double m_pavimento = 0;
+    bool m_programmaPrima = false;
 };

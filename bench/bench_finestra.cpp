@@ -135,16 +135,17 @@ void BM_Caricamento(benchmark::State &state)
     Confronto confronto(state);
     bool caricato = true;
     for (auto _ : state) {
-        confronto.programma([&] {
-            const F_Contabrio *giornale = caricaGiornale(percorso);
-            caricato = caricato && giornale && QApplication::activeWindow() == giornale;
-        });
+        confronto.misura(
+            [&] {
+                const F_Contabrio *giornale = caricaGiornale(percorso);
+                caricato = caricato && giornale && QApplication::activeWindow() == giornale;
+            },
+            [&] {
+                db::ConnessionePtr grezza = ApriGrezza(percorso);
+                AggiornamentoGrezzo(grezza.get(), annoCorrente());
+                ListeGrezze(grezza.get());
+            });
         scaricaGiornale();
-        confronto.pavimento([&] {
-            db::ConnessionePtr grezza = ApriGrezza(percorso);
-            AggiornamentoGrezzo(grezza.get(), annoCorrente());
-            ListeGrezze(grezza.get());
-        });
     }
     if (!caricato)
         state.SkipWithError("the journal did not come up");
@@ -164,11 +165,11 @@ void BM_NuovoMovimento(benchmark::State &state)
     QPushButton &nuovo = controllo<QPushButton>(*giornale, "Command3");
     Confronto confronto(state);
     for (auto _ : state) {
-        confronto.programma([&] { nuovo.click(); });
-        confronto.pavimento([&] {
-            db::ConnessionePtr grezza = ApriGrezza(percorso);
-            ListeGrezze(grezza.get());
-        });
+        confronto.misura([&] { nuovo.click(); },
+                         [&] {
+                             db::ConnessionePtr grezza = ApriGrezza(percorso);
+                             ListeGrezze(grezza.get());
+                         });
     }
     state.counters["soggetti"] = controllo<QComboBox>(*giornale, "SoggettoRic").count();
     scaricaGiornale();
@@ -232,17 +233,18 @@ void BM_Salvataggio(benchmark::State &state, bool soggettoNuovo)
         giornale->MostraRiga(riga);
         avere.setFocus();
         QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        confronto.programma([&] {
-            QApplication::sendEvent(&avere, &invio);
-            QApplication::processEvents();
-        });
+        confronto.misura(
+            [&] {
+                QApplication::sendEvent(&avere, &invio);
+                QApplication::processEvents();
+            },
+            [&] {
+                salvataggioGrezzo(percorso,
+                                  soggettoNuovo ? QStringLiteral("Fornitore nuovo %1").arg(numero)
+                                                : soggettoNoto,
+                                  soggettoNuovo);
+            });
         pronta = pronta && giornale->RigaInserimento().descrizione.isEmpty() && data.hasFocus();
-        confronto.pavimento([&] {
-            salvataggioGrezzo(percorso,
-                              soggettoNuovo ? QStringLiteral("Fornitore nuovo %1").arg(numero)
-                                            : soggettoNoto,
-                              soggettoNuovo);
-        });
     }
     scaricaGiornale();
     if (!pronta)

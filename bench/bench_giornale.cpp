@@ -84,17 +84,18 @@ void BM_Aggiornamento(benchmark::State &state, Filtro filtro)
     qint64 righeGrezze = 0;
     for (auto _ : state) {
         ModelloGriglia m;
-        confronto.programma([&] {
-            const std::size_t prima = heapInUso();
-            aggiorna(m, percorso, stato);
-            heap = heapInUso() - std::min(prima, heapInUso());
-        });
+        confronto.misura(
+            [&] {
+                const std::size_t prima = heapInUso();
+                aggiorna(m, percorso, stato);
+                heap = heapInUso() - std::min(prima, heapInUso());
+            },
+            [&] {
+                db::ConnessionePtr grezza = ApriGrezza(percorso);
+                righeGrezze = AggiornamentoGrezzo(grezza.get(), stato);
+            });
         memoria = m.memoriaOccupata();
         righe = std::size_t(m.rowCount());
-        confronto.pavimento([&] {
-            db::ConnessionePtr grezza = ApriGrezza(percorso);
-            righeGrezze = AggiornamentoGrezzo(grezza.get(), stato);
-        });
     }
     if (righeGrezze != qint64(righe))
         state.SkipWithError("the journal and the floor found different movements");
@@ -113,15 +114,16 @@ void BM_ListeRicerca(benchmark::State &state)
     Confronto confronto(state);
     std::size_t voci = 0, vociGrezze = 0;
     for (auto _ : state) {
-        confronto.programma([&] {
-            const ListeRicerca l = CaricaListe(percorso, origini);
-            voci = std::size_t(l.tipo.voci.size() + l.soggetto.voci.size() +
-                               l.tipologiaConto.voci.size());
-        });
-        confronto.pavimento([&] {
-            db::ConnessionePtr grezza = ApriGrezza(percorso);
-            vociGrezze = ListeGrezze(grezza.get());
-        });
+        confronto.misura(
+            [&] {
+                const ListeRicerca l = CaricaListe(percorso, origini);
+                voci = std::size_t(l.tipo.voci.size() + l.soggetto.voci.size() +
+                                   l.tipologiaConto.voci.size());
+            },
+            [&] {
+                db::ConnessionePtr grezza = ApriGrezza(percorso);
+                vociGrezze = ListeGrezze(grezza.get());
+            });
     }
     // Each list adds its separator.
     if (vociGrezze + 3 != voci)
@@ -155,23 +157,25 @@ void BM_Scorrimento(benchmark::State &state)
     for (auto _ : state) {
         passo = passo * 6364136223846793005ull + 1442695040888963407ull;
         prima = int((passo >> 33) % std::uint64_t(righe - ModelloGriglia::RigheInVista));
-        confronto.programma([&] {
-            dipingi(m, prima);
-            QCoreApplication::processEvents();
-            dipingi(m, prima);
-        });
-        confronto.pavimento([&] {
-            db::ConnessionePtr grezza = ApriGrezza(percorso);
-            const int da = prima / ModelloGriglia::RigheBlocco * ModelloGriglia::RigheBlocco;
-            const int a = std::min(righe, da + ModelloGriglia::RigheBlocco);
-            QVariantList chiavi;
-            for (int i = da; i < a; ++i)
-                chiavi.append(m.chiave(i));
-            db::IstruzionePtr blocco = PreparaGrezza(grezza.get(), SqlRigheGriglia(a - da), chiavi);
-            while (sqlite3_step(blocco.get()) == SQLITE_ROW)
-                for (int k = 0; k < sqlite3_column_count(blocco.get()); ++k)
-                    benchmark::DoNotOptimize(sqlite3_column_text(blocco.get(), k));
-        });
+        confronto.misura(
+            [&] {
+                dipingi(m, prima);
+                QCoreApplication::processEvents();
+                dipingi(m, prima);
+            },
+            [&] {
+                db::ConnessionePtr grezza = ApriGrezza(percorso);
+                const int da = prima / ModelloGriglia::RigheBlocco * ModelloGriglia::RigheBlocco;
+                const int a = std::min(righe, da + ModelloGriglia::RigheBlocco);
+                QVariantList chiavi;
+                for (int i = da; i < a; ++i)
+                    chiavi.append(m.chiave(i));
+                db::IstruzionePtr blocco =
+                    PreparaGrezza(grezza.get(), SqlRigheGriglia(a - da), chiavi);
+                while (sqlite3_step(blocco.get()) == SQLITE_ROW)
+                    for (int k = 0; k < sqlite3_column_count(blocco.get()); ++k)
+                        benchmark::DoNotOptimize(sqlite3_column_text(blocco.get(), k));
+            });
     }
     if (m.data(m.index(prima, ModelloGriglia::ColDescrizione)).toString().isEmpty())
         state.SkipWithError("the rows in view were never read");
@@ -186,16 +190,17 @@ void BM_AperturaArchivio(benchmark::State &state)
     const QString sql = QStringLiteral("SELECT 1 FROM TabellaMovimenti LIMIT 1");
     Confronto confronto(state);
     for (auto _ : state) {
-        confronto.programma([&] {
-            db::Database archivio = db::Database::apri(percorso);
-            archivio.apriRecordset(sql);
-            archivio.chiudi();
-        });
-        confronto.pavimento([&] {
-            db::ConnessionePtr grezza = ApriGrezza(percorso);
-            db::IstruzionePtr uno = PreparaGrezza(grezza.get(), sql);
-            sqlite3_step(uno.get());
-        });
+        confronto.misura(
+            [&] {
+                db::Database archivio = db::Database::apri(percorso);
+                archivio.apriRecordset(sql);
+                archivio.chiudi();
+            },
+            [&] {
+                db::ConnessionePtr grezza = ApriGrezza(percorso);
+                db::IstruzionePtr uno = PreparaGrezza(grezza.get(), sql);
+                sqlite3_step(uno.get());
+            });
     }
     confronto.riporta(true);
 }
