@@ -326,6 +326,8 @@ int main(int argc, char **argv)
     // The journal's windows, its print and its fonts need the whole GUI, shown nowhere.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's work files stay beside the generated archives, out of the user's folders.
+    qputenv("XDG_DATA_HOME", CONTABRIO_BENCH_CACHE "/dati");
     QApplication applicazione(argc, argv);
     registra();
     ConRapporti rapporti(scala);

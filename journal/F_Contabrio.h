@@ -131,6 +131,7 @@ protected:
     // The hide and show buttons follow the visibility option and the loaded movement.
     virtual void AbilitaDisabilitaVisualizzaMovimenti_Click();
 
+
 private:
     static constexpr unsigned int ColoreIns = 0x00C8D0D4;
 

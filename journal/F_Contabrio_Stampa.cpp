@@ -1,14 +1,14 @@
 #include "F_Contabrio.h"
 
-#include "archive/RecordConfigurazione.h"
+#include "shared/ui/EventiControllo.h"
 #include "journal/stampa/RichiestaReport.h"
 #include "journal/stampa/StampaGen.h"
 #include "settings/F_SelezioneStampante.h"
+#include "archive/RecordConfigurazione.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
 #include "shared/Messaggi.h"
 #include "shared/ui/Controlli.h"
-#include "shared/ui/EventiControllo.h"
 #include "shared/ui/Twips.h"
 
 #include <QLineEdit>

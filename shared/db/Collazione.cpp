@@ -236,18 +236,6 @@ int confrontaTesti(const QString &a, const QString &b)
     return confrontaLettori(LettoreUtf16(a), LettoreUtf16(b));
 }
 
-int confrontaAscii(const unsigned char *a, int na, const unsigned char *b, int nb)
-{
-    const int n = std::min(na, nb);
-    for (int i = 0; i < n; ++i) {
-        const int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-        const int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return na == nb ? 0 : (na < nb ? -1 : 1);
-}
-
 int confrontaUtf8Rapido(const unsigned char *a, int na, const unsigned char *b, int nb)
 {
     // While both texts are plain ASCII both keys are the lowered bytes, so the first lowered

@@ -98,7 +98,7 @@ TEST(Collazione, LaViaRapidaAsciiDaLoStessoOrdine)
         const QByteArray a = testi.at(i - 1).toUtf8(), b = testi.at(i).toUtf8();
         const auto *pa = reinterpret_cast<const unsigned char *>(a.constData());
         const auto *pb = reinterpret_cast<const unsigned char *>(b.constData());
-        ASSERT_EQ(segno(db::confrontaAscii(pa, int(a.size()), pb, int(b.size()))),
+        ASSERT_EQ(segno(db::confrontaUtf8Rapido(pa, int(a.size()), pb, int(b.size()))),
                   segno(db::confrontaUtf8Completo(a, b)))
             << a.constData() << " / " << b.constData();
     }
