@@ -13,15 +13,14 @@ struct Indice {
     const char *colonne;
 };
 
-constexpr std::array<Indice, 6> Indici{{
+constexpr std::array<Indice, 5> Indici{{
     {"auto|TabellaMovimenti|DataIndiceImportiNascosto", "Data, Indice, Dare, Avere, Nascosto"},
-    {"auto|TabellaMovimenti|NascostoDataIndiceImporti", "Nascosto, Data, Indice, Dare, Avere"},
-    {"auto|TabellaMovimenti|TipoNascostoDataIndiceImporti",
-     "Tipo, Nascosto, Data, Indice, Dare, Avere"},
-    {"auto|TabellaMovimenti|SoggettoNascostoDataIndiceImporti",
-     "Soggetto, Nascosto, Data, Indice, Dare, Avere"},
-    {"auto|TabellaMovimenti|TipologiaContoNascostoDataIndiceImporti",
-     "TipologiaConto, Nascosto, Data, Indice, Dare, Avere"},
+    {"auto|TabellaMovimenti|TipoDataIndiceImportiNascosto",
+     "Tipo, Data, Indice, Dare, Avere, Nascosto"},
+    {"auto|TabellaMovimenti|SoggettoDataIndiceImportiNascosto",
+     "Soggetto, Data, Indice, Dare, Avere, Nascosto"},
+    {"auto|TabellaMovimenti|TipologiaContoDataIndiceImportiNascosto",
+     "TipologiaConto, Data, Indice, Dare, Avere, Nascosto"},
     {"auto|TabellaMovimenti|Descrizione", "Descrizione"},
 }};
 

@@ -7,18 +7,17 @@ class Database;
 }
 
 // The engine's own indexes on the movements, beside the named ones of the schema. Each of the
-// grid's filters has one that serves it whole: the filter's columns first, then Data and
-// Indice, so the grid's order ("Data, Indice", either way) reads straight from it, then both
-// amounts, so the keys and the totals come from one pass over the index without touching the
-// table:
-//  - Data, with Nascosto last (all movements, or the hidden ones, read in the grid's order; the
-//    monthly chart's sums read it alone),
-//  - Nascosto then Data (the visible or the hidden movements),
-//  - Tipo, Soggetto or TipologiaConto, then Nascosto and Data (a lookup filter; the lookup
-//    lists also step through their distinct values on them);
-// and one on Descrizione for the description's type-ahead. Their names start with "auto|", so
-// the engine keeps them out of the table definitions and the schema stays as written. Indexes
-// an older version of the program built and these replace are dropped.
+// grid's filters has one that serves it whole: the filter's column first, then Data and Indice,
+// so the grid's order ("Data, Indice", either way) reads straight from it, then both amounts and
+// the hidden flag, so the keys and the totals of the visible, the hidden or all movements come
+// from one pass over the index without touching the table:
+//  - Data (no lookup filter; the monthly chart's sums read it alone),
+//  - Tipo, Soggetto or TipologiaConto (a lookup filter; the lookup lists also step through their
+//    distinct values on them);
+// and one on Descrizione for the description's type-ahead. The hidden flag comes last, so hiding
+// a movement rewrites its entries where they stand. Their names start with "auto|", so the
+// engine keeps them out of the table definitions and the schema stays as written. Indexes an
+// older version of the program built and these replace are dropped.
 //
 // Callers: the journal window's first refresh after its load; an archive that missed it (a
 // restored old copy) only loses speed until the next load.

@@ -344,10 +344,9 @@ TEST(IndiciMotore, ThoseOfAnOlderVersionAreReplaced)
     const QStringList dopo = indici();
     EXPECT_EQ(dopo, (QStringList{"auto|TabellaMovimenti|DataIndiceImportiNascosto",
                                  "auto|TabellaMovimenti|Descrizione",
-                                 "auto|TabellaMovimenti|NascostoDataIndiceImporti",
-                                 "auto|TabellaMovimenti|SoggettoNascostoDataIndiceImporti",
-                                 "auto|TabellaMovimenti|TipoNascostoDataIndiceImporti",
-                                 "auto|TabellaMovimenti|TipologiaContoNascostoDataIndiceImporti",
+                                 "auto|TabellaMovimenti|SoggettoDataIndiceImportiNascosto",
+                                 "auto|TabellaMovimenti|TipoDataIndiceImportiNascosto",
+                                 "auto|TabellaMovimenti|TipologiaContoDataIndiceImportiNascosto",
                                  "pk|TabellaMovimenti|PrimaryKey"}));
     ASSERT_TRUE(AssicuraIndiciMotore(archivio)); // nothing left to do
     EXPECT_EQ(indici(), dopo);

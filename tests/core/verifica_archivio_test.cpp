@@ -79,7 +79,8 @@ TEST_F(VerificaLimitata, FindsWhatLiesOnItsWay)
         {"radice della tabella", [this] { danneggia(radice(QStringLiteral("TabellaMovimenti"))); }},
         {"radice di un indice",
          [this] {
-             danneggia(radice(QStringLiteral("auto|TabellaMovimenti|NascostoDataIndiceImporti")));
+             danneggia(
+                 radice(QStringLiteral("auto|TabellaMovimenti|TipoDataIndiceImportiNascosto")));
          }},
         {"ultima foglia della tabella",
          [this] {
