@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 using Orologio = std::chrono::steady_clock;
 
@@ -60,3 +62,18 @@ private:
     double m_pavimento = 0;
     bool m_programmaPrima = false;
 };
+
+// A figure at 100 000 and at 1 000 000 movements, in milliseconds, repeated five times: the
+// closing table gives its median and its worst repetition.
+inline void RipetutoA100kEA1M(benchmark::internal::Benchmark *b)
+{
+    b->Arg(100'000)
+        ->Arg(1'000'000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("max", [](const std::vector<double> &v) {
+            return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+        });
+}

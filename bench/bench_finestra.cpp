@@ -255,23 +255,7 @@ void BM_Salvataggio(benchmark::State &state, bool soggettoNuovo)
 
 } // namespace
 
-BENCHMARK(BM_Caricamento)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NuovoMovimento)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Salvataggio, valori_noti, false)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Salvataggio, soggetto_nuovo, true)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Caricamento)->Apply(RipetutoA100kEA1M);
+BENCHMARK(BM_NuovoMovimento)->Apply(RipetutoA100kEA1M);
+BENCHMARK_CAPTURE(BM_Salvataggio, valori_noti, false)->Apply(RipetutoA100kEA1M);
+BENCHMARK_CAPTURE(BM_Salvataggio, soggetto_nuovo, true)->Apply(RipetutoA100kEA1M);

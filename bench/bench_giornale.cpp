@@ -33,11 +33,6 @@ std::size_t heapInUso()
     return mallinfo2().uordblks;
 }
 
-double massimo(const std::vector<double> &v)
-{
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
-
 // The filters the journal is refreshed under.
 enum class Filtro { AnnoCorrente, TuttiGliAnni, Conto, Soggetto, Tipologia };
 
@@ -205,24 +200,13 @@ void BM_AperturaArchivio(benchmark::State &state)
     confronto.riporta(true);
 }
 
-void ripetuto(benchmark::internal::Benchmark *b)
-{
-    b->Arg(100'000)
-        ->Arg(1'000'000)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("max", massimo);
-}
-
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Aggiornamento, anno_corrente, Filtro::AnnoCorrente)->Apply(ripetuto);
-BENCHMARK_CAPTURE(BM_Aggiornamento, tutti_gli_anni, Filtro::TuttiGliAnni)->Apply(ripetuto);
-BENCHMARK_CAPTURE(BM_Aggiornamento, conto, Filtro::Conto)->Apply(ripetuto);
-BENCHMARK_CAPTURE(BM_Aggiornamento, soggetto, Filtro::Soggetto)->Apply(ripetuto);
-BENCHMARK_CAPTURE(BM_Aggiornamento, tipologia, Filtro::Tipologia)->Apply(ripetuto);
-BENCHMARK(BM_ListeRicerca)->Apply(ripetuto);
+BENCHMARK_CAPTURE(BM_Aggiornamento, anno_corrente, Filtro::AnnoCorrente)->Apply(RipetutoA100kEA1M);
+BENCHMARK_CAPTURE(BM_Aggiornamento, tutti_gli_anni, Filtro::TuttiGliAnni)->Apply(RipetutoA100kEA1M);
+BENCHMARK_CAPTURE(BM_Aggiornamento, conto, Filtro::Conto)->Apply(RipetutoA100kEA1M);
+BENCHMARK_CAPTURE(BM_Aggiornamento, soggetto, Filtro::Soggetto)->Apply(RipetutoA100kEA1M);
+BENCHMARK_CAPTURE(BM_Aggiornamento, tipologia, Filtro::Tipologia)->Apply(RipetutoA100kEA1M);
+BENCHMARK(BM_ListeRicerca)->Apply(RipetutoA100kEA1M);
 BENCHMARK(BM_AperturaArchivio)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scorrimento)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
