@@ -437,68 +437,6 @@ Recordset Database::apriRecordset(const QString &sql, const QVariantList &valori
     return Recordset(d);
 }
 
-namespace {
-
-// A running sum that keeps the low digits a plain one loses (Neumaier's compensation): a million
-// amounts in cents add up to the cent.
-class Somma {
-public:
-    void aggiungi(double x)
-    {
-        const double t = m_somma + x;
-        m_resto += std::abs(m_somma) >= std::abs(x) ? (m_somma - t) + x : (x - t) + m_somma;
-        m_somma = t;
-    }
-    double valore() const { return m_somma + m_resto; }
-
-private:
-    double m_somma = 0;
-    double m_resto = 0;
-};
-
-} // namespace
-
-Database::ChiaviESomme Database::leggiChiaviESomme(const QString &sql, const QVariantList &valori)
-{
-    Istruzione ist(connessione().handle(), sql);
-    ist.legaTutti(valori);
-    sqlite3_stmt *s = ist.handle();
-    const int addendi = std::max(0, ist.colonne() - 1);
-    std::vector<Somma> somme(std::size_t(addendi), Somma{});
-    ChiaviESomme risultato;
-    while (ist.passo()) {
-        risultato.chiavi.push_back(qint32(sqlite3_column_int64(s, 0)));
-        for (int i = 0; i < addendi; ++i)
-            somme[std::size_t(i)].aggiungi(sqlite3_column_double(s, i + 1));
-    }
-    for (const Somma &somma : somme)
-        risultato.somme.push_back(somma.valore());
-    return risultato;
-}
-
-QStringList Database::leggiValoriDistinti(const QString &tabella, const QString &colonna)
-{
-    const QString c = identificatore(colonna);
-    sqlite3 *h = connessione().handle();
-    // One lock for all the seeks: taking and dropping it costs each seek more than the seek.
-    const LetturaUnica lettura(h);
-    Istruzione ist(h, QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ? ORDER BY %1 LIMIT 1")
-                          .arg(c, identificatore(tabella)));
-    sqlite3_stmt *s = ist.handle();
-    QStringList valori;
-    QByteArray precedente(""); // bound as text, so the first value is the first above ''
-    for (;;) {
-        sqlite3_bind_text(s, 1, precedente.constData(), int(precedente.size()), SQLITE_STATIC);
-        if (!ist.passo())
-            break;
-        precedente = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
-                                sqlite3_column_bytes(s, 0));
-        sqlite3_reset(s);
-        valori.append(QString::fromUtf8(precedente));
-    }
-    return valori;
-}
-
 std::vector<qint32> Database::leggiChiavi(const QString &sql, const QVariantList &valori)
 {
     Istruzione ist(connessione().handle(), sql);
@@ -574,6 +512,68 @@ Recordset Database::apriTabellaDiretta(const QString &tabella)
     auto d = datiTabella(m_c, tabella, DatiRecordset::Tipo::Tabella);
     d->righeCaricate = false;
     return Recordset(d);
+}
+
+namespace {
+
+// A running sum that keeps the low digits a plain one loses (Neumaier's compensation): a million
+// amounts in cents add up to the cent.
+class Somma {
+public:
+    void aggiungi(double x)
+    {
+        const double t = m_somma + x;
+        m_resto += std::abs(m_somma) >= std::abs(x) ? (m_somma - t) + x : (x - t) + m_somma;
+        m_somma = t;
+    }
+    double valore() const { return m_somma + m_resto; }
+
+private:
+    double m_somma = 0;
+    double m_resto = 0;
+};
+
+} // namespace
+
+Database::ChiaviESomme Database::leggiChiaviESomme(const QString &sql, const QVariantList &valori)
+{
+    Istruzione ist(connessione().handle(), sql);
+    ist.legaTutti(valori);
+    sqlite3_stmt *s = ist.handle();
+    const int addendi = std::max(0, ist.colonne() - 1);
+    std::vector<Somma> somme(std::size_t(addendi), Somma{});
+    ChiaviESomme risultato;
+    while (ist.passo()) {
+        risultato.chiavi.push_back(qint32(sqlite3_column_int64(s, 0)));
+        for (int i = 0; i < addendi; ++i)
+            somme[std::size_t(i)].aggiungi(sqlite3_column_double(s, i + 1));
+    }
+    for (const Somma &somma : somme)
+        risultato.somme.push_back(somma.valore());
+    return risultato;
+}
+
+QStringList Database::leggiValoriDistinti(const QString &tabella, const QString &colonna)
+{
+    const QString c = identificatore(colonna);
+    sqlite3 *h = connessione().handle();
+    // One lock for all the seeks: taking and dropping it costs each seek more than the seek.
+    const LetturaUnica lettura(h);
+    Istruzione ist(h, QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ? ORDER BY %1 LIMIT 1")
+                          .arg(c, identificatore(tabella)));
+    sqlite3_stmt *s = ist.handle();
+    QStringList valori;
+    QByteArray precedente(""); // bound as text, so the first value is the first above ''
+    for (;;) {
+        sqlite3_bind_text(s, 1, precedente.constData(), int(precedente.size()), SQLITE_STATIC);
+        if (!ist.passo())
+            break;
+        precedente = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                                sqlite3_column_bytes(s, 0));
+        sqlite3_reset(s);
+        valori.append(QString::fromUtf8(precedente));
+    }
+    return valori;
 }
 
 int Database::esegui(const QString &sql, const QVariantList &valori)
