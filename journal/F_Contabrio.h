@@ -12,7 +12,6 @@
 
 #include <array>
 #include <functional>
-#include <utility>
 
 class GraficoMensile;
 class GrigliaMovimenti;

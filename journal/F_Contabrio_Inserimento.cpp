@@ -156,9 +156,11 @@ bool F_Contabrio::controllacampi()
 
 void F_Contabrio::registraRiga()
 {
+    // What is saved, which the lists are checked against once the save is done.
+    const RigaMovimento scritta = RigaInserimento();
     const int rigaInCima = RigaInCimaGriglia();
-    const RigaMovimento riga = RigaInserimento();
-    const Salvataggio esito = SalvaMovimento(PercorsoArchivio, riga, ChiediConfermaSovrascrittura);
+    const Salvataggio esito =
+        SalvaMovimento(PercorsoArchivio, RigaInserimento(), ChiediConfermaSovrascrittura);
     switch (esito.esito) {
     case EsitoSalvataggio::Rinuncia:
         return;
@@ -173,7 +175,7 @@ void F_Contabrio::registraRiga()
     PulisciCampi();
     Aggiorna_Click();
     // The lists already hold every value but the ones this movement may have brought.
-    caricaListeConValoriNuovi(LeggiMovimento(riga));
+    caricaListeConValoriNuovi(LeggiMovimento(scritta));
     RiposizionaGriglia(esito.esito == EsitoSalvataggio::Sovrascritto, rigaInCima);
     lampeggia(coloreBgr(ColoreRegistrato));
     m_data->setFocus();
