@@ -684,6 +684,12 @@ bool Database::solaLettura() const
     return sqlite3_db_readonly(connessione().handle(), "main") == 1;
 }
 
+QString Database::verificaRapida() const
+{
+    return valoreSingolo(connessione().handle(), QStringLiteral("PRAGMA quick_check(1)"))
+        .toString();
+}
+
 QString Database::verificaLimitata() const
 {
     sqlite3 *c = connessione().handle();
