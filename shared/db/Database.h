@@ -89,8 +89,8 @@ public:
     QString verificaIntegrita() const;
     // Whether the archive could only be opened for reading (a read-only file or file system).
     bool solaLettura() const;
-    // The same check without comparing indexes with their tables: every page read once, fast
-    // enough for each opening by the journal. "ok", or the first fault found.
+    // The same check without comparing indexes with their tables: every page read once, so it
+    // takes longer the larger the archive. "ok", or the first fault found.
     QString verificaRapida() const;
     // A check whose cost does not grow with the archive, for each opening by the journal: the
     // file holds every page its header counts, the schema reads, and each table and index can
