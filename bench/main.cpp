@@ -2,6 +2,7 @@
 // pair runs in the same process on the same file; the closing lines give engine / raw.
 
 #include "GeneratoreArchivio.h"
+#include "ScrittoreConcorrente.h"
 
 #include "shared/db/Collazione.h"
 #include "shared/db/Database.h"
@@ -318,6 +319,8 @@ int leggiScala(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    if (argc == 5 && std::string(argv[1]) == OpzioneScrittore)
+        ScriviFinoAlSegnale(QFile::decodeName(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     const int scala = leggiScala(argc, argv);
     ImpostaScalaArchivi(scala);
     benchmark::Initialize(&argc, argv);
