@@ -52,12 +52,6 @@ bool proposta(CampoLista campo, const QString &valore)
     return campo == CampoLista::Tipo ? !valore.isEmpty() : !valore.trimmed().isEmpty();
 }
 
-QString sqlGestite()
-{
-    return QStringLiteral("SELECT Descrizione AS Valore FROM TabellaGenerica WHERE Genere = ? "
-                          "ORDER BY Ordine ASC");
-}
-
 QStringList leggiColonna(EsecutoreDati &esegui, db::Database &archivio, const QString &sql,
                          const QVariantList &valori)
 {
@@ -75,16 +69,18 @@ ListaRicerca lista(EsecutoreDati &esegui, db::Database &archivio, CampoLista cam
                    OrigineLista origine)
 {
     const DescrizioneCampo d = descrizione(campo);
-    ListaRicerca l;
+    QStringList voci;
     if (conTabella(origine)) {
-        const QStringList gestite =
-            leggiColonna(esegui, archivio, sqlGestite(), {QString::fromLatin1(d.genere)});
+        const QStringList gestite = leggiColonna(
+            esegui, archivio,
+            QStringLiteral("SELECT Descrizione AS Valore FROM TabellaGenerica WHERE Genere = ? "
+                           "ORDER BY Ordine ASC"),
+            {QString::fromLatin1(d.genere)});
         for (const QString &v : gestite)
             if (!v.isEmpty())
-                l.voci.append(v);
+                voci.append(v);
     }
-    l.origine = origine;
-    l.inizioStorico = l.voci.size();
+    ListaRicerca l{voci, origine, voci.size()};
     if (conStorico(origine)) {
         QStringList usati;
         esegui([&] {
