@@ -11,18 +11,21 @@
 #include <QFileInfo>
 
 #include "shared/db/Sqlite.h"
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 // Bump when the generated content changes, so an old cached file is not taken for a new one.
-constexpr int VersioneContenuto = 1;
+constexpr int VersioneContenuto = 3;
 
 using Connessione = db::ConnessionePtr;
 using Istruzione = db::IstruzionePtr;
@@ -49,9 +52,9 @@ void passo(sqlite3 *c, sqlite3_stmt *s)
     sqlite3_clear_bindings(s);
 }
 
-void legaTesto(sqlite3_stmt *s, int posizione, const char *testo)
+void legaTesto(sqlite3_stmt *s, int posizione, const std::string &testo)
 {
-    sqlite3_bind_text(s, posizione, testo, -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, posizione, testo.c_str(), int(testo.size()), SQLITE_TRANSIENT);
 }
 
 // A small fixed generator, so the same count gives the same archive on any machine.
@@ -66,59 +69,114 @@ public:
     }
     int fino(int n) { return int((*this)() % std::uint32_t(n)); }
     bool probabilita(int percento) { return fino(100) < percento; }
-    template <typename T, std::size_t N> const T &tra(const std::array<T, N> &voci)
+    // 0 to n - 1, the low ones far more often: a few parties and accounts carry most of the
+    // movements, as in a real journal, and the rest still turn up now and then.
+    int frequenti(int n)
     {
-        return voci[std::size_t(fino(int(N)))];
+        const double u = double((*this)() >> 8) / double(1u << 24);
+        return std::min(n - 1, int(double(n) * u * u * u));
     }
 
 private:
     std::uint32_t m_stato = 20240305;
 };
 
+// Every text of `prime` joined with every text of `seconde`: thousands of distinct values from
+// two short lists.
+std::vector<std::string> combinazioni(std::initializer_list<const char *> prime,
+                                      std::initializer_list<const char *> seconde)
+{
+    std::vector<std::string> tutte;
+    tutte.reserve(prime.size() * seconde.size());
+    for (const char *p : prime)
+        for (const char *s : seconde)
+            tutte.push_back(std::string(p) + ' ' + s);
+    return tutte;
+}
+
+// 5 000 parties: surname and first name, with apostrophes and accented letters as Italian names
+// have them.
+const std::vector<std::string> Soggetti = combinazioni(
+    {"Rossi",      "Russo",   "Ferrari",   "Esposito",   "Bianchi",    "Romano",     "Colombo",
+     "Ricci",      "Marino",  "Greco",     "Bruno",      "Gallo",      "Conti",      "De Luca",
+     "Mancini",    "Costa",   "Giordano",  "Rizzo",      "Lombardi",   "Moretti",    "Barbieri",
+     "Fontana",    "Santoro", "Mariani",   "Rinaldi",    "Caruso",     "Ferrara",    "Galli",
+     "Martini",    "Leone",   "Longo",     "Gentile",    "Martinelli", "Vitale",     "Lombardo",
+     "Serra",      "Coppola", "De Santis", "D'Angelo",   "Marchetti",  "Parisi",     "Villa",
+     "Conte",      "Ferraro", "Ferri",     "Fabbri",     "Bianco",     "Marini",     "Grasso",
+     "Valentini",  "Messina", "Sala",      "De Angelis", "Gatti",      "Pellegrini", "Palumbo",
+     "Sanna",      "Farina",  "Rizzi",     "Monti",      "Cattaneo",   "Morelli",    "Amato",
+     "Silvestri",  "Mazza",   "Testa",     "Grassi",     "Pellegrino", "Carbone",    "Giuliani",
+     "Benedetti",  "Barone",  "Rossetti",  "Caputo",     "Montanari",  "Guerra",     "Palmieri",
+     "Bernardi",   "Martino", "Fiore",     "De Rosa",    "Ferretti",   "Bellini",    "Basile",
+     "Riva",       "Donati",  "Piras",     "Vitali",     "Battaglia",  "Sartori",    "Neri",
+     "Costantini", "Milani",  "Pagano",    "Ruggiero",   "Sorrentino", "D'Amico",    "Orlando",
+     "Damico",     "Negri"},
+    {"Mario",    "Luca",      "Giulia",   "Francesca", "Marco",   "Anna",     "Giuseppe",
+     "Sara",     "Andrea",    "Chiara",   "Paolo",     "Laura",   "Stefano",  "Elena",
+     "Matteo",   "Valentina", "Davide",   "Alessia",   "Simone",  "Martina",  "Niccolò",
+     "Irene",    "Federico",  "Silvia",   "Lorenzo",   "Roberta", "Riccardo", "Ilaria",
+     "Fabio",    "Monica",    "Alberto",  "Paola",     "Enrico",  "Barbara",  "Gabriele",
+     "Cristina", "Tommaso",   "Federica", "Emanuele",  "Daniela", "Michele",  "Elisa",
+     "Antonio",  "Beatrice",  "Giovanni", "Noemi",     "Pietro",  "Giorgia",  "Raffaele",
+     "Zoe"});
+
+// 1 000 accounts: what was paid or cashed, and for which part of the business.
+const std::vector<std::string> Tipi = combinazioni(
+    {"Incassi",       "Vendite",    "Acquisti merce", "Acquisti servizi", "Carburante",
+     "Manutenzione",  "Affitti",    "Energia",        "Telefonia",        "Stipendi",
+     "Contributi",    "Imposte",    "Cancelleria",    "Commissioni",      "Giroconti",
+     "Assicurazioni", "Consulenze", "Pubblicità",     "Trasporti",        "Pulizie",
+     "Formazione",    "Software",   "Hardware",       "Rimborsi",         "Anticipi",
+     "Noleggi",       "Spedizioni", "Imballaggi",     "Omaggi",           "Rappresentanza",
+     "Caffè",         "Mensa",      "Viaggi",         "Parcheggi",        "Pedaggi",
+     "Multe",         "Bolli",      "Diritti",        "Abbonamenti",      "Varie"},
+    {"sede",         "negozio 1",   "negozio 2",  "negozio 3", "negozio 4",
+     "magazzino",    "laboratorio", "ufficio",    "furgone",   "auto",
+     "filiale nord", "filiale sud", "reparto A",  "reparto B", "progetto 1",
+     "progetto 2",   "cantiere",    "fiera",      "online",    "estero",
+     "titolare",     "soci",        "dipendenti", "clienti",   "fornitori"});
+
+// 1 000 categories: where the money moved.
+const std::vector<std::string> Conti = combinazioni(
+    {"CASSA",          "BANCA",           "POSTA",          "CARTA DI CREDITO", "BANCOMAT",
+     "PAYPAL",         "ASSEGNI",         "CAMBIALI",       "FINANZIAMENTO",    "LEASING",
+     "DEPOSITO",       "FONDO SPESE",     "CASSA CONTINUA", "CONTO ESTERO",     "CONTO SOCI",
+     "CONTO TITOLARE", "CARTA PREPAGATA", "BUONI PASTO",    "SATISPAY",         "BONIFICI"},
+    {"SEDE",        "NEGOZIO 1",   "NEGOZIO 2",   "NEGOZIO 3",   "NEGOZIO 4",   "NEGOZIO 5",
+     "NEGOZIO 6",   "NEGOZIO 7",   "NEGOZIO 8",   "NEGOZIO 9",   "MAGAZZINO",   "UFFICIO",
+     "FILIALE 1",   "FILIALE 2",   "FILIALE 3",   "FILIALE 4",   "FILIALE 5",   "FILIALE 6",
+     "FILIALE 7",   "FILIALE 8",   "FILIALE 9",   "FILIALE 10",  "AGENZIA 1",   "AGENZIA 2",
+     "AGENZIA 3",   "AGENZIA 4",   "AGENZIA 5",   "AGENZIA 6",   "AGENZIA 7",   "AGENZIA 8",
+     "SPORTELLO 1", "SPORTELLO 2", "SPORTELLO 3", "SPORTELLO 4", "SPORTELLO 5", "SPORTELLO 6",
+     "SPORTELLO 7", "SPORTELLO 8", "PRINCIPALE",  "SECONDARIO",  "EURO",        "DOLLARI",
+     "STERLINE",    "FRANCHI",     "VECCHIO",     "NUOVO",       "AZIENDALE",   "PERSONALE",
+     "RISERVA",     "ALTRO"});
+
 struct Voce {
     const char *descrizione;
-    const char *tipo;
     bool entrata;
     int importoMassimo; // euro
 };
 
 constexpr std::array<Voce, 16> Voci{{
-    {"Incasso giornaliero", "Incassi", true, 2500},
-    {"Vendita al banco", "Incassi", true, 400},
-    {"Fattura cliente", "Incassi", true, 6000},
-    {"Acquisto merce", "Acquisti", false, 3000},
-    {"Fattura fornitore", "Acquisti", false, 5000},
-    {"Carburante", "Automezzi", false, 120},
-    {"Manutenzione furgone", "Automezzi", false, 900},
-    {"Affitto negozio", "Affitti", false, 1500},
-    {"Bolletta luce", "Utenze", false, 400},
-    {"Bolletta telefono", "Utenze", false, 150},
-    {"Stipendi", "Personale", false, 4000},
-    {"Contributi INPS", "Personale", false, 1800},
-    {"F24 imposte", "Tasse", false, 2500},
-    {"Cancelleria", "Spese generali", false, 80},
-    {"Commissioni bancarie", "Banca", false, 30},
-    {"Versamento in banca", "Giroconti", false, 3000},
+    {"Incasso giornaliero", true, 2500},
+    {"Vendita al banco", true, 400},
+    {"Fattura cliente", true, 6000},
+    {"Acquisto merce", false, 3000},
+    {"Fattura fornitore", false, 5000},
+    {"Carburante", false, 120},
+    {"Manutenzione furgone", false, 900},
+    {"Affitto negozio", false, 1500},
+    {"Bolletta luce", false, 400},
+    {"Bolletta telefono", false, 150},
+    {"Stipendi", false, 4000},
+    {"Contributi INPS", false, 1800},
+    {"F24 imposte", false, 2500},
+    {"Cancelleria", false, 80},
+    {"Commissioni bancarie", false, 30},
+    {"Versamento in banca", false, 3000},
 }};
-
-constexpr std::array<const char *, 14> Soggetti{
-    "",
-    "",
-    "Rossi Mario",
-    "Bianchi S.r.l.",
-    "Ferramenta Verdi",
-    "Enel Energia",
-    "TIM S.p.A.",
-    "Agenzia delle Entrate",
-    "INPS",
-    "Immobiliare Gialli",
-    "Distribuzione Nord S.p.A.",
-    "Esposito Anna",
-    "Caffè Centrale",
-    "Banca Popolare",
-};
-
-constexpr std::array<const char *, 4> Conti{"CASSA", "CASSA", "BANCA", "CARTA DI CREDITO"};
 
 struct Impostazione {
     const char *nome;
@@ -157,34 +215,67 @@ void scriviMovimenti(sqlite3 *c, int movimenti)
     Istruzione ins = prepara(c, "INSERT INTO TabellaMovimenti (Data, Descrizione, Tipo, Soggetto, "
                                 "TipologiaConto, Dare, Avere, DataCompetenza, Nascosto) VALUES "
                                 "(?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QDate inizio(2009, 1, 1);
-    const qint64 giorni = inizio.daysTo(QDate(2024, 12, 31));
+    const QDate inizio(PrimoAnnoArchivioGrande(), 1, 1);
+    const qint64 giorni =
+        inizio.daysTo(QDate(PrimoAnnoArchivioGrande() + AnniArchivioGrande, 1, 1));
+    const auto &s = Soggetti;
+    const auto &t = Tipi;
+    const auto &k = Conti;
     Casuale caso;
     for (int i = 0; i < movimenti; ++i) {
         QDate data = inizio.addDays(giorni * i / movimenti);
         if (caso.probabilita(3))
             data = data.addDays(-1 - caso.fino(60));
-        const Voce &voce = caso.tra(Voci);
+        const Voce &voce = Voci[std::size_t(caso.fino(int(Voci.size())))];
         const double importo = (1 + caso.fino(voce.importoMassimo * 100)) / 100.0;
-        const std::string testoData = data.toString(Qt::ISODate).toStdString();
-        sqlite3_bind_text(ins.get(), 1, testoData.c_str(), -1, SQLITE_TRANSIENT);
+        legaTesto(ins.get(), 1, data.toString(Qt::ISODate).toStdString());
         legaTesto(ins.get(), 2, voce.descrizione);
-        legaTesto(ins.get(), 3, voce.tipo);
-        const char *soggetto = caso.tra(Soggetti);
-        if (*soggetto)
-            legaTesto(ins.get(), 4, soggetto);
-        legaTesto(ins.get(), 5, caso.tra(Conti));
-        sqlite3_bind_double(ins.get(), voce.entrata ? 6 : 7, importo);
-        if (caso.probabilita(10)) {
-            const std::string competenza = data.addMonths(-1).toString(Qt::ISODate).toStdString();
-            sqlite3_bind_text(ins.get(), 8, competenza.c_str(), -1, SQLITE_TRANSIENT);
-        }
+        legaTesto(ins.get(), 3, t[std::size_t(caso.frequenti(int(t.size())))]);
+        // Many movements name no party.
+        if (!caso.probabilita(15))
+            legaTesto(ins.get(), 4, s[std::size_t(caso.frequenti(int(s.size())))]);
+        legaTesto(ins.get(), 5, k[std::size_t(caso.frequenti(int(k.size())))]);
+        sqlite3_bind_double(ins.get(), voce.entrata ? 7 : 6, importo);
+        if (caso.probabilita(10))
+            legaTesto(ins.get(), 8, data.addMonths(-1).toString(Qt::ISODate).toStdString());
         sqlite3_bind_int(ins.get(), 9, caso.probabilita(1) ? -1 : 0);
         passo(c, ins.get());
     }
 }
 
 } // namespace
+
+namespace {
+int scala = 1;
+}
+
+void ImpostaScalaArchivi(int divisore)
+{
+    scala = std::max(1, divisore);
+}
+
+int ScalaArchivi()
+{
+    return scala;
+}
+
+int PrimoAnnoArchivioGrande()
+{
+    return QDate::currentDate().year() - AnniArchivioGrande + 1;
+}
+
+std::string ValoreFrequente(CampoFrequente campo)
+{
+    switch (campo) {
+    case CampoFrequente::Tipo:
+        return Tipi.front();
+    case CampoFrequente::Soggetto:
+        return Soggetti.front();
+    case CampoFrequente::TipologiaConto:
+        break;
+    }
+    return Conti.front();
+}
 
 void generaArchivio(const QString &percorso, int movimenti)
 {
@@ -205,12 +296,16 @@ void generaArchivio(const QString &percorso, int movimenti)
     esegui(c.get(), "COMMIT");
 }
 
-QString archivioGenerato(int movimenti)
+QString archivioGenerato(int nominali)
 {
+    const int movimenti = std::max(1, nominali / scala);
     const QString cartella = QStringLiteral(CONTABRIO_BENCH_CACHE);
     QDir().mkpath(cartella);
-    const QString percorso =
-        cartella + QStringLiteral("/movimenti-%1-v%2.mdb").arg(movimenti).arg(VersioneContenuto);
+    // The last year is the current one: a new year makes new archives.
+    const QString percorso = cartella + QStringLiteral("/movimenti-%1-%2-v%3.mdb")
+                                            .arg(movimenti)
+                                            .arg(PrimoAnnoArchivioGrande() + AnniArchivioGrande - 1)
+                                            .arg(VersioneContenuto);
     if (QFileInfo::exists(percorso))
         return percorso;
     const QString temporaneo = percorso + QStringLiteral(".%1.tmp").arg(::getpid());

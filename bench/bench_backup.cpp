@@ -8,6 +8,7 @@
 // a save longer than the policy's retries cover); salvataggi, how many it made meanwhile.
 
 #include "ArchivioGrande.h"
+#include "ScrittoreConcorrente.h"
 
 #include "shared/Backup.h"
 #include "shared/PoliticaErrori.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <csignal>
 #include <sqlite3.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,8 +63,10 @@ bool salvaUnMovimento(const QString &percorso, int numero)
     return esegui.tuttoEseguito();
 }
 
+} // namespace
+
 // The other copy of the program: saves until told to stop, then writes its figures to `uscita`.
-[[noreturn]] void scrivi(const QString &percorso, int pronto, int uscita)
+[[noreturn]] void ScriviFinoAlSegnale(const QString &percorso, int pronto, int uscita)
 {
     std::signal(SIGTERM, alSegnale);
     StatisticheScrittore s;
@@ -84,6 +88,8 @@ bool salvaUnMovimento(const QString &percorso, int numero)
     ::_exit(scritto ? 0 : 1);
 }
 
+namespace {
+
 // Starts the writer and, on destruction, stops it and collects its figures.
 class Scrittore {
 public:
@@ -94,8 +100,15 @@ public:
         if (::pipe(p) != 0 || ::pipe(u) != 0)
             return;
         m_pid = ::fork();
-        if (m_pid == 0)
-            scrivi(percorso, p[1], u[1]);
+        // A process of its own, started afresh: a forked copy of this one would carry its
+        // windows and the threads behind them, which the retry policy's busy notice would use.
+        if (m_pid == 0) {
+            const QByteArray archivio = QFile::encodeName(percorso);
+            const std::string da = std::to_string(p[1]), a = std::to_string(u[1]);
+            ::execl("/proc/self/exe", "contabrio_bench", OpzioneScrittore, archivio.constData(),
+                    da.c_str(), a.c_str(), static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
         ::close(p[1]);
         ::close(u[1]);
         m_uscita = u[0];

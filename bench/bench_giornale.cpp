@@ -1,185 +1,130 @@
-// The journal's refresh, lookup lists and scrolling on large archives, each beside the floor
-// of the same work done straight on SQLite's C API on the same archive in the same run.
+// The journal's refresh, lookup lists, scrolling and opening on large archives, each beside the
+// floor of the same statements done straight on SQLite's C API on the same archive in the same
+// run. The floor opens and closes its connection as the program does for each refresh: the
+// program may not hold the archive between two events.
 //
-// Counters: pavimento_ms is the floor's mean time, rapporto the journal's time over the floor's,
-// byte_per_riga the grid model's own bytes per shown movement, heap_per_riga the growth of the
-// heap the refresh leaves behind, per shown movement.
+// Counters: pavimento_ms / pavimento_us is the floor's mean time, rapporto the journal's time over
+// the floor's, byte_per_riga the grid model's own bytes per shown movement, heap_per_riga the
+// growth of the heap the refresh leaves behind, per shown movement. Benchmarks that repeat show
+// the median and the worst ("max") of their repetitions.
 
 #include "ArchivioGrande.h"
+#include "Confronto.h"
+#include "Grezzo.h"
 
 #include "journal/ListeRicerca.h"
 #include "journal/ModelloGriglia.h"
+#include "journal/QuerySelezione.h"
 #include "journal/Totali.h"
-#include "shared/db/Collazione.h"
 #include "shared/db/Database.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QDate>
 
-#include "shared/db/Sqlite.h"
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <malloc.h>
-#include <memory>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
-
-using Orologio = std::chrono::steady_clock;
-
-double secondiDa(Orologio::time_point t0)
-{
-    return std::chrono::duration<double>(Orologio::now() - t0).count();
-}
-
-using Connessione = db::ConnessionePtr;
-
-Connessione apriGrezza(const QString &percorso)
-{
-    sqlite3 *c = nullptr;
-    sqlite3_open_v2(QFile::encodeName(percorso).constData(), &c, SQLITE_OPEN_READONLY, nullptr);
-    db::registraFunzioni(c);
-    return Connessione(c);
-}
-
-// The floor of a refresh: the keys in the shown order through the best index, then the three
-// totals in one pass, nothing else.
-struct Pavimento {
-    const char *chiavi;
-    const char *somme;
-    bool conAnno;
-};
-
-void pavimento(sqlite3 *c, const Pavimento &p, int anno)
-{
-    const QByteArray da = QStringLiteral("%1-01-01").arg(anno).toLatin1();
-    const QByteArray a = QStringLiteral("%1-01-01").arg(anno + 1).toLatin1();
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(c, p.chiavi, -1, &s, nullptr);
-    if (p.conAnno) {
-        sqlite3_bind_text(s, 1, da.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(s, 2, a.constData(), -1, SQLITE_STATIC);
-    }
-    std::vector<qint32> chiavi;
-    while (sqlite3_step(s) == SQLITE_ROW)
-        chiavi.push_back(sqlite3_column_int(s, 0));
-    sqlite3_finalize(s);
-    benchmark::DoNotOptimize(chiavi.data());
-
-    sqlite3_prepare_v2(c, p.somme, -1, &s, nullptr);
-    if (p.conAnno) {
-        sqlite3_bind_text(s, 1, da.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(s, 2, a.constData(), -1, SQLITE_STATIC);
-    }
-    sqlite3_step(s);
-    double somme = sqlite3_column_double(s, 0) + sqlite3_column_double(s, 1);
-    benchmark::DoNotOptimize(somme);
-    sqlite3_finalize(s);
-}
-
-constexpr Pavimento PavimentoTutto{
-    "SELECT Indice FROM TabellaMovimenti INDEXED BY \"auto|TabellaMovimenti|NascostoData\" "
-    "WHERE Nascosto = 0 ORDER BY Data DESC, Indice DESC",
-    "SELECT SUM(Avere), SUM(Dare), COUNT(*) FROM TabellaMovimenti NOT INDEXED WHERE Nascosto = 0",
-    false};
-constexpr Pavimento PavimentoAnno{
-    "SELECT Indice FROM TabellaMovimenti INDEXED BY \"auto|TabellaMovimenti|NascostoData\" "
-    "WHERE Nascosto = 0 AND Data >= ? AND Data < ? ORDER BY Data DESC, Indice DESC",
-    "SELECT SUM(Avere), SUM(Dare), COUNT(*) FROM TabellaMovimenti INDEXED BY "
-    "\"auto|TabellaMovimenti|NascostoData\" WHERE Nascosto = 0 AND Data >= ? AND Data < ?",
-    true};
-
-constexpr int AnnoDiProva = PrimoAnnoArchivioGrande + AnniArchivioGrande / 2;
 
 std::size_t heapInUso()
 {
     return mallinfo2().uordblks;
 }
 
-// The journal's refresh: grid keys, the rows first in view, the totals and their texts.
+// The filters the journal is refreshed under.
+enum class Filtro { AnnoCorrente, TuttiGliAnni, Conto, Soggetto, Tipologia };
+
+StatoFiltro statoDi(Filtro f)
+{
+    StatoFiltro s;
+    switch (f) {
+    case Filtro::AnnoCorrente: // as the journal opens
+        s.annoRif = QString::number(QDate::currentDate().year());
+        break;
+    case Filtro::TuttiGliAnni:
+        break;
+    case Filtro::Conto:
+        s.tipo = QString::fromStdString(ValoreFrequente(CampoFrequente::Tipo));
+        break;
+    case Filtro::Soggetto:
+        s.soggetto = QString::fromStdString(ValoreFrequente(CampoFrequente::Soggetto));
+        break;
+    case Filtro::Tipologia:
+        s.tipologiaConto = QString::fromStdString(ValoreFrequente(CampoFrequente::TipologiaConto));
+        break;
+    }
+    return s;
+}
+
+// The journal's refresh: grid keys and totals, the rows first in view, the totals' texts.
 void aggiorna(ModelloGriglia &m, const QString &percorso, const StatoFiltro &stato)
 {
     m.aggiorna(percorso, stato);
-    const TestiTotali t = TestiDiTotali(CalcolaTotali(percorso, stato), false);
+    const TestiTotali t = TestiDiTotali(m.totali(), false);
     benchmark::DoNotOptimize(t.saldo.constData());
-    for (int c = 0; c < ModelloGriglia::NumeroColonne; ++c)
-        benchmark::DoNotOptimize(m.testo(m.primaRigaVisibile(), c).constData());
+    const int prima = m.primaRigaVisibile();
+    for (int r = prima; r < std::min(m.rowCount(), prima + ModelloGriglia::RigheInVista); ++r)
+        for (int c = 0; c < ModelloGriglia::NumeroColonne; ++c)
+            benchmark::DoNotOptimize(m.testo(r, c).constData());
 }
 
-void BM_Aggiornamento(benchmark::State &state, bool conAnno)
+void BM_Aggiornamento(benchmark::State &state, Filtro filtro)
 {
     const QString percorso = ArchivioGrande(int(state.range(0)));
-    StatoFiltro stato;
-    if (conAnno)
-        stato.annoRif = QString::number(AnnoDiProva);
-    const Pavimento &p = conAnno ? PavimentoAnno : PavimentoTutto;
-    Connessione grezza = apriGrezza(percorso);
-
-    double giornale = 0, minimo = 0;
+    const StatoFiltro stato = statoDi(filtro);
+    Confronto confronto(state);
     std::size_t memoria = 0, heap = 0, righe = 0;
+    qint64 righeGrezze = 0;
     for (auto _ : state) {
-        auto t0 = Orologio::now();
-        {
-            const std::size_t prima = heapInUso();
-            ModelloGriglia m;
-            aggiorna(m, percorso, stato);
-            const double s = secondiDa(t0);
-            heap = heapInUso() - prima;
-            memoria = m.memoriaOccupata();
-            righe = std::size_t(m.rowCount());
-            state.SetIterationTime(s);
-            giornale += s;
-        }
-        t0 = Orologio::now();
-        pavimento(grezza.get(), p, AnnoDiProva);
-        minimo += secondiDa(t0);
+        ModelloGriglia m;
+        confronto.misura(
+            [&] {
+                const std::size_t prima = heapInUso();
+                aggiorna(m, percorso, stato);
+                heap = heapInUso() - std::min(prima, heapInUso());
+            },
+            [&] {
+                db::ConnessionePtr grezza = ApriGrezza(percorso);
+                righeGrezze = AggiornamentoGrezzo(grezza.get(), stato);
+            });
+        memoria = m.memoriaOccupata();
+        righe = std::size_t(m.rowCount());
     }
-    const double n = double(state.iterations());
+    if (righeGrezze != qint64(righe))
+        state.SkipWithError("the journal and the floor found different movements");
+    confronto.riporta();
     state.counters["righe"] = double(righe);
-    state.counters["pavimento_ms"] = minimo / n * 1e3;
-    state.counters["rapporto"] = giornale / minimo;
     state.counters["byte_per_riga"] = double(memoria) / double(righe ? righe : 1);
     state.counters["heap_per_riga"] = double(heap) / double(righe ? righe : 1);
 }
 
+// The lists' data: the three lookup lists from the managed entries and the history.
 void BM_ListeRicerca(benchmark::State &state)
 {
     const QString percorso = ArchivioGrande(int(state.range(0)));
     const OriginiListe origini{OrigineLista::StoricoTabella, OrigineLista::StoricoTabella,
                                OrigineLista::StoricoTabella};
-    Connessione grezza = apriGrezza(percorso);
-    const char *colonne[] = {"Tipo", "Soggetto", "TipologiaConto"};
-    double giornale = 0, minimo = 0;
-    std::size_t voci = 0;
+    Confronto confronto(state);
+    std::size_t voci = 0, vociGrezze = 0;
     for (auto _ : state) {
-        auto t0 = Orologio::now();
-        const ListeRicerca l = CaricaListe(percorso, origini);
-        const double s = secondiDa(t0);
-        state.SetIterationTime(s);
-        giornale += s;
-        voci = std::size_t(l.tipo.size() + l.soggetto.size() + l.tipologiaConto.size());
-
-        t0 = Orologio::now();
-        for (const char *col : colonne) {
-            const QByteArray sql =
-                QStringLiteral("WITH RECURSIVE v(x) AS (SELECT (SELECT %1 FROM TabellaMovimenti "
-                               "WHERE %1 > '' ORDER BY %1 LIMIT 1) UNION ALL SELECT (SELECT %1 "
-                               "FROM TabellaMovimenti WHERE %1 > v.x ORDER BY %1 LIMIT 1) FROM v "
-                               "WHERE v.x IS NOT NULL) SELECT x FROM v WHERE x IS NOT NULL")
-                    .arg(QLatin1String(col))
-                    .toLatin1();
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(grezza.get(), sql.constData(), -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-            sqlite3_finalize(st);
-        }
-        minimo += secondiDa(t0);
+        confronto.misura(
+            [&] {
+                const ListeRicerca l = CaricaListe(percorso, origini);
+                voci = std::size_t(l.tipo.voci.size() + l.soggetto.voci.size() +
+                                   l.tipologiaConto.voci.size());
+            },
+            [&] {
+                db::ConnessionePtr grezza = ApriGrezza(percorso);
+                vociGrezze = ListeGrezze(grezza.get());
+            });
     }
+    // Each list adds its separator.
+    if (vociGrezze + 3 != voci)
+        state.SkipWithError("the lists and the floor read different values");
+    confronto.riporta();
     state.counters["voci"] = double(voci);
-    state.counters["pavimento_ms"] = minimo / double(state.iterations()) * 1e3;
-    state.counters["rapporto"] = giornale / minimo;
 }
 
 // Every cell of the rows in view, as a paint asks for them.
@@ -191,7 +136,8 @@ void dipingi(const ModelloGriglia &m, int prima)
 }
 
 // Scrolling: a jump to a far page of the grid, whose paint shows its rows blank; the queued
-// step that reads them; the repaint that shows them.
+// step that reads them; the repaint that shows them. The floor reads the same block of rows by
+// their keys.
 void BM_Scorrimento(benchmark::State &state)
 {
     const QString percorso = ArchivioGrande(int(state.range(0)));
@@ -202,45 +148,65 @@ void BM_Scorrimento(benchmark::State &state)
     const int righe = m.rowCount();
     std::uint64_t passo = 0;
     int prima = 0;
+    Confronto confronto(state);
     for (auto _ : state) {
         passo = passo * 6364136223846793005ull + 1442695040888963407ull;
         prima = int((passo >> 33) % std::uint64_t(righe - ModelloGriglia::RigheInVista));
-        dipingi(m, prima);
-        QCoreApplication::processEvents();
-        dipingi(m, prima);
+        confronto.misura(
+            [&] {
+                dipingi(m, prima);
+                QCoreApplication::processEvents();
+                dipingi(m, prima);
+            },
+            [&] {
+                db::ConnessionePtr grezza = ApriGrezza(percorso);
+                const int da = prima / ModelloGriglia::RigheBlocco * ModelloGriglia::RigheBlocco;
+                const int a = std::min(righe, da + ModelloGriglia::RigheBlocco);
+                QVariantList chiavi;
+                for (int i = da; i < a; ++i)
+                    chiavi.append(m.chiave(i));
+                db::IstruzionePtr blocco =
+                    PreparaGrezza(grezza.get(), SqlRigheGriglia(a - da), chiavi);
+                while (sqlite3_step(blocco.get()) == SQLITE_ROW)
+                    for (int k = 0; k < sqlite3_column_count(blocco.get()); ++k)
+                        benchmark::DoNotOptimize(sqlite3_column_text(blocco.get(), k));
+            });
     }
     if (m.data(m.index(prima, ModelloGriglia::ColDescrizione)).toString().isEmpty())
         state.SkipWithError("the rows in view were never read");
+    confronto.riporta();
 }
 
 // The fixed cost every data procedure pays: opening the archive (lock file, connection, schema)
-// and closing it.
+// and closing it; the floor opens a raw connection and runs the same statement.
 void BM_AperturaArchivio(benchmark::State &state)
 {
     const QString percorso = ArchivioGrande(int(state.range(0)));
+    const QString sql = QStringLiteral("SELECT 1 FROM TabellaMovimenti LIMIT 1");
+    Confronto confronto(state);
     for (auto _ : state) {
-        db::Database archivio = db::Database::apri(percorso);
-        archivio.apriRecordset(QStringLiteral("SELECT 1 FROM TabellaMovimenti LIMIT 1"));
-        archivio.chiudi();
+        confronto.misura(
+            [&] {
+                db::Database archivio = db::Database::apri(percorso);
+                archivio.apriRecordset(sql);
+                archivio.chiudi();
+            },
+            [&] {
+                db::ConnessionePtr grezza = ApriGrezza(percorso);
+                db::IstruzionePtr uno = PreparaGrezza(grezza.get(), sql);
+                sqlite3_step(uno.get());
+            });
     }
+    confronto.riporta(true);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Aggiornamento, nessun_filtro, false)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Aggiornamento, un_anno, true)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListeRicerca)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AperturaArchivio)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Scorrimento)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Aggiornamento, anno_corrente, Filtro::AnnoCorrente)->Apply(RipetutoA100kEA1M);
+BENCHMARK_CAPTURE(BM_Aggiornamento, tutti_gli_anni, Filtro::TuttiGliAnni)->Apply(RipetutoA100kEA1M);
+BENCHMARK_CAPTURE(BM_Aggiornamento, conto, Filtro::Conto)->Apply(RipetutoA100kEA1M);
+BENCHMARK_CAPTURE(BM_Aggiornamento, soggetto, Filtro::Soggetto)->Apply(RipetutoA100kEA1M);
+BENCHMARK_CAPTURE(BM_Aggiornamento, tipologia, Filtro::Tipologia)->Apply(RipetutoA100kEA1M);
+BENCHMARK(BM_ListeRicerca)->Apply(RipetutoA100kEA1M);
+BENCHMARK(BM_AperturaArchivio)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scorrimento)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);

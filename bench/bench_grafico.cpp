@@ -25,7 +25,7 @@ double secondiDa(Orologio::time_point t0)
     return std::chrono::duration<double>(Orologio::now() - t0).count();
 }
 
-constexpr int AnnoCentrale = PrimoAnnoArchivioGrande + AnniArchivioGrande / 2;
+const int AnnoCentrale = PrimoAnnoArchivioGrande() + AnniArchivioGrande / 2;
 
 // One series on the raw connection: the same query the chart runs, without the engine.
 void seriePavimento(sqlite3 *c, const char *colonna, int anno)

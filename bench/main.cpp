@@ -2,11 +2,12 @@
 // pair runs in the same process on the same file; the closing lines give engine / raw.
 
 #include "GeneratoreArchivio.h"
+#include "ScrittoreConcorrente.h"
 
 #include "shared/db/Collazione.h"
 #include "shared/db/Database.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -14,12 +15,15 @@
 #include <benchmark/benchmark.h>
 
 #include "shared/db/Sqlite.h"
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,22 +146,46 @@ void leggiVariabileGrezzo(benchmark::State &stato, int dimensione)
     }
 }
 
-// Prints every run as usual, then engine time / raw time for each pair.
+// Prints every run as usual, then one line per figure: its time, its floor and the ratio, at the
+// median of the repetitions and at their worst where the benchmark repeats. A figure is either a
+// pair of benchmarks ".../Motore/..." and ".../Grezzo/..." or one benchmark that times its floor
+// itself (the counters pavimento_ms or pavimento_us, and rapporto).
 class ConRapporti : public benchmark::ConsoleReporter {
 public:
+    explicit ConRapporti(int scala)
+        : m_scala(scala)
+    {
+    }
+
+    bool ReportContext(const Context &contesto) override
+    {
+        if (m_scala > 1)
+            std::printf("Reduced run: each archive holds 1/%d of the movements its benchmark's "
+                        "name says; the figures only show that every benchmark still works.\n",
+                        m_scala);
+        return ConsoleReporter::ReportContext(contesto);
+    }
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median stands for the pair; otherwise the single run does.
         for (const auto &r : runs) {
-            if (r.error_occurred)
-                continue;
             const std::string nome = r.run_name.str();
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                m_tempi[nome] = r.GetAdjustedRealTime();
-                m_mediane.insert(nome);
-            } else if (r.run_type == Run::RT_Iteration && !m_mediane.count(nome)) {
-                m_tempi[nome] = r.GetAdjustedRealTime();
+            if (r.error_occurred) {
+                m_errori.push_back(figura(nome) + ": " + r.error_message);
+                continue;
+            }
+            Figura &f = m_figure[figura(nome)];
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name == "median") {
+                    leggi(f, r);
+                    f.mediana = true;
+                } else if (r.aggregate_name == "max") {
+                    f.rapportoPeggiore = contatore(r, "rapporto");
+                    f.tempoPeggiore = r.GetAdjustedRealTime();
+                }
+            } else if (!f.mediana) {
+                leggi(f, r);
             }
         }
     }
@@ -165,27 +193,87 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-32s %14s %14s %8s\n", "engine / raw", "engine (us)", "raw (us)", "ratio");
-        for (const auto &[nome, motore] : m_tempi) {
-            const auto pos = nome.find("/Motore/");
-            if (pos == std::string::npos)
+        std::printf("\n%-44s %12s %12s %5s %8s %8s\n", "figure", "time", "floor", "unit", "ratio",
+                    "worst");
+        for (const auto &[nome, f] : m_figure) {
+            if (nome.find("/Grezzo/") != std::string::npos)
                 continue;
-            std::string grezzo = nome;
-            grezzo.replace(pos, 8, "/Grezzo/");
-            const auto it = m_tempi.find(grezzo);
-            if (it == m_tempi.end())
-                continue;
-            const double rapporto = motore / it->second;
-            std::string coppia = nome;
-            coppia.erase(pos, 7);
-            std::printf("%-32s %14.1f %14.1f %8.2f%s\n", coppia.c_str(), motore, it->second,
-                        rapporto, rapporto > Obiettivo ? "  over 1.5" : "");
+            double pavimento = f.pavimento;
+            double rapporto = f.rapporto;
+            double peggiore = f.rapportoPeggiore;
+            std::string titolo = nome;
+            if (const auto pos = nome.find("/Motore/"); pos != std::string::npos) {
+                std::string grezzo = nome;
+                grezzo.replace(pos, 8, "/Grezzo/");
+                const auto it = m_figure.find(grezzo);
+                if (it == m_figure.end())
+                    continue;
+                pavimento = it->second.tempo;
+                rapporto = f.tempo / pavimento;
+                peggiore =
+                    it->second.tempoPeggiore > 0 ? f.tempoPeggiore / it->second.tempoPeggiore : 0;
+                titolo.erase(pos, 7);
+            }
+            if (rapporto <= 0)
+                continue; // no floor: not a figure
+            std::printf("%-44s %12.3f %12.3f %5s %8.2f", titolo.c_str(), f.tempo, pavimento,
+                        f.unita.c_str(), rapporto);
+            if (peggiore > 0)
+                std::printf(" %8.2f", peggiore);
+            std::printf("%s\n", std::max(rapporto, peggiore) > Obiettivo ? "  over 1.5" : "");
         }
+        for (const std::string &e : m_errori)
+            std::printf("ERROR %s\n", e.c_str());
     }
 
+    bool conErrori() const { return !m_errori.empty(); }
+
 private:
-    std::map<std::string, double> m_tempi;
-    std::set<std::string> m_mediane;
+    struct Figura {
+        double tempo = 0, pavimento = 0, rapporto = 0;
+        double tempoPeggiore = 0, rapportoPeggiore = 0;
+        std::string unita;
+        bool mediana = false;
+    };
+
+    // A benchmark's name without the run's settings ("/repeats:5", "/manual_time", ...).
+    static std::string figura(const std::string &nome)
+    {
+        std::string f;
+        std::size_t inizio = 0;
+        while (inizio <= nome.size()) {
+            const std::size_t fine = std::min(nome.find('/', inizio), nome.size());
+            const std::string parte = nome.substr(inizio, fine - inizio);
+            if (parte.find(':') == std::string::npos && parte != "manual_time" &&
+                parte != "real_time")
+                f += (f.empty() ? "" : "/") + parte;
+            inizio = fine + 1;
+        }
+        return f;
+    }
+
+    static double contatore(const Run &r, const char *nome)
+    {
+        const auto it = r.counters.find(nome);
+        return it == r.counters.end() ? 0 : double(it->second);
+    }
+
+    // The floor in the run's own unit: the counters give it in milliseconds or microseconds.
+    static void leggi(Figura &f, const Run &r)
+    {
+        f.tempo = r.GetAdjustedRealTime();
+        f.unita = benchmark::GetTimeUnitString(r.time_unit);
+        f.rapporto = contatore(r, "rapporto");
+        const double perUnita = benchmark::GetTimeUnitMultiplier(r.time_unit);
+        if (const double ms = contatore(r, "pavimento_ms"); ms > 0)
+            f.pavimento = ms * 1e-3 * perUnita;
+        else if (const double us = contatore(r, "pavimento_us"); us > 0)
+            f.pavimento = us * 1e-6 * perUnita;
+    }
+
+    int m_scala;
+    std::map<std::string, Figura> m_figure;
+    std::vector<std::string> m_errori;
 };
 
 void registra()
@@ -209,16 +297,44 @@ void registra()
     }
 }
 
+// "--contabrio_scala=N": the reduced run (ImpostaScalaArchivi). Taken out of the arguments before
+// the library reads them.
+int leggiScala(int &argc, char **argv)
+{
+    const std::string opzione = "--contabrio_scala=";
+    int scala = 1;
+    int scritti = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind(opzione, 0) == 0)
+            scala = std::max(1, std::atoi(a.c_str() + opzione.size()));
+        else
+            argv[scritti++] = argv[i];
+    }
+    argc = scritti;
+    return scala;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 5 && std::string(argv[1]) == OpzioneScrittore)
+        ScriviFinoAlSegnale(QFile::decodeName(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    const int scala = leggiScala(argc, argv);
+    ImpostaScalaArchivi(scala);
     benchmark::Initialize(&argc, argv);
-    // The journal's grid reads the rows it painted blank in a queued step: an event loop runs it.
-    QCoreApplication applicazione(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    // The journal's windows, its print and its fonts need the whole GUI, shown nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's work files stay beside the generated archives, out of the user's folders.
+    qputenv("XDG_DATA_HOME", CONTABRIO_BENCH_CACHE "/dati");
+    QApplication applicazione(argc, argv);
     registra();
-    ConRapporti rapporti;
+    ConRapporti rapporti(scala);
     benchmark::RunSpecifiedBenchmarks(&rapporti);
     benchmark::Shutdown();
-    return 0;
+    return rapporti.conErrori() ? 1 : 0;
 }

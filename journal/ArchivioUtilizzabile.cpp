@@ -22,7 +22,7 @@ std::optional<ErroreDb> MotivoArchivioInutilizzabile(const QString &percorso)
             // Under no lock of its own: a lock file made beside a foreign file would stay there.
             db::Database archivio = db::Database::apriSottoBlocco(percorso);
             nostro = true;
-            esito = archivio.verificaRapida();
+            esito = archivio.verificaLimitata();
             archivio.chiudi();
         });
         if (esito != QLatin1String("ok"))

@@ -12,9 +12,13 @@
 // with the engine's reason, never worked on as an empty journal and never silently given up.
 
 // Why the archive at `percorso` cannot be worked on; nothing when it can, and nothing when the file
-// or a table is missing (the load creates the archive then). The look takes no lock and writes
-// nothing: the file stays byte for byte as it was, and no lock file is left beside it. A busy
-// archive is waited for as the load waits for it.
+// or a table is missing (the load creates the archive then). The look at a file of ours is
+// bounded (Database::verificaLimitata), so it costs the same on a million movements as on ten:
+// it finds a file cut short and a damaged page on the way to either end of any table or index,
+// the newest movements among them; a damaged page deeper in fails the statement that reads it
+// (3343), and the refresh tells when the grid's keys cannot be read. The look takes no lock and
+// writes nothing: the file stays byte for byte as it was, and no lock file is left beside it. A
+// busy archive is waited for as the load waits for it.
 std::optional<ErroreDb> MotivoArchivioInutilizzabile(const QString &percorso);
 
 // What the user is told: the archive's path and the engine's reason with its number.

@@ -70,6 +70,7 @@ F_Contabrio::F_Contabrio(QWidget *genitore)
     costruisciAree();
     collegaRigaInserimento();
     costruisciVista();
+    collegaListe();
     costruisciComandi();
     centraFinestra(*this);
 }

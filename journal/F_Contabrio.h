@@ -2,6 +2,7 @@
 
 #include "journal/CompletamentoDescrizione.h"
 #include "journal/DatiGrafico.h"
+#include "journal/ListeRicerca.h"
 #include "journal/ModelloGriglia.h"
 #include "journal/Movimento.h"
 #include "journal/StatoFiltro.h"
@@ -22,6 +23,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
+class QStringListModel;
 class QKeyEvent;
 class QLineEdit;
 class QProgressBar;
@@ -211,13 +213,23 @@ private:
 
     // The totals bar (F_Contabrio_Totali.cpp).
     void costruisciTotali(QWidget &area);
-    void calcolaTotali(const StatoFiltro &stato);
+    void mostraTotali(const Totali &totali);
     void CalcolaDifferenza_Click();
     void Inverti_MouseUp();
     void scriviDidascaliaSaldo();
 
     // The lookup lists (F_Contabrio_Liste.cpp).
-    void riempiListe(QComboBox &ingresso, QComboBox &filtro, const QStringList &voci);
+    void collegaListe();
+    void riempiLista(std::size_t campo, const QStringList &voci);
+    std::array<QStringListModel *, 3> m_modelliListe{};
+    std::array<std::pair<QComboBox *, QComboBox *>, 3> m_caselleListe{};
+    // After a save: refills only the lists that lack a value the saved movement brought.
+    void caricaListeConValoriNuovi(const Movimento &salvato);
+    // The lists as last read; the refills a save asks for (all three for any other caller).
+    std::array<OrigineLista, 3> originiListe() const;
+    ListeRicerca m_liste;
+    bool m_listeLette = false;
+    std::array<bool, 3> m_listeDaRileggere{true, true, true};
 
     // Load, activation and leaving (F_Contabrio_Avvio.cpp).
     enum class EsitoCaricamento { Caricata, DaRicaricare, Rifiutata };

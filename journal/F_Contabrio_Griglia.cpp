@@ -150,7 +150,7 @@ void F_Contabrio::AggiornaGriglia_Click(const StatoFiltro &stato)
     if (!m_modello->aggiorna(PercorsoArchivio, stato) && m_modello->erroreLettura())
         MsgBox(m_modello->erroreLettura()->descrizione(), Messaggi::Pulsanti::OK,
                Messaggi::Icona::Critico);
-    calcolaTotali(stato);
+    mostraTotali(m_modello->totali());
     DimensionaGriglia_Click();
     scorriAllaRiga(0);
 }

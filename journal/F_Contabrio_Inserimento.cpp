@@ -173,6 +173,8 @@ bool F_Contabrio::controllacampi()
 
 void F_Contabrio::registraRiga()
 {
+    // What is saved, which the lists are checked against once the save is done.
+    const RigaMovimento scritta = RigaInserimento();
     const int rigaInCima = RigaInCimaGriglia();
     const Salvataggio esito = SalvaMovimento(PercorsoArchivio, RigaInserimento(),
                                              ChiediConfermaSovrascrittura, m_presenza.get());
@@ -189,7 +191,8 @@ void F_Contabrio::registraRiga()
     }
     PulisciCampi();
     Aggiorna_Click();
-    CaricaCombo_Click();
+    // The lists already hold every value but the ones this movement may have brought.
+    caricaListeConValoriNuovi(LeggiMovimento(scritta));
     RiposizionaGriglia(esito.esito == EsitoSalvataggio::Sovrascritto, rigaInCima);
     lampeggia(coloreBgr(ColoreRegistrato));
     m_data->setFocus();

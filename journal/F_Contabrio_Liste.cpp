@@ -4,25 +4,85 @@
 #include "shared/Globali.h"
 
 #include <QComboBox>
+#include <QStringListModel>
+
+#include <utility>
+
+namespace {
+
+constexpr std::array<CampoLista, 3> Campi{CampoLista::Tipo, CampoLista::Soggetto,
+                                          CampoLista::TipologiaConto};
+
+} // namespace
 
 void F_Contabrio::CaricaCombo_Click()
 {
-    const OriginiListe origini{OrigineDaTesto(OrigineComboTipo),
-                               OrigineDaTesto(OrigineComboSoggetto),
-                               OrigineDaTesto(OrigineComboTipologiaConto)};
-    const ListeRicerca liste = CaricaListe(PercorsoArchivio, origini);
-    riempiListe(*m_tipo, *m_tipoRic, liste.tipo);
-    riempiListe(*m_soggetto, *m_soggettoRic, liste.soggetto);
-    riempiListe(*m_tipologiaConto, *m_tipologiaContoRic, liste.tipologiaConto);
+    // Every caller but a save refills all three; a save only those it gave a new value.
+    const std::array<bool, 3> daRileggere =
+        std::exchange(m_listeDaRileggere, std::array<bool, 3>{true, true, true});
+    const std::array<OrigineLista, 3> origini = originiListe();
+    const std::array<ListaRicerca *, 3> liste{&m_liste.tipo, &m_liste.soggetto,
+                                              &m_liste.tipologiaConto};
+    if (daRileggere == std::array<bool, 3>{true, true, true}) {
+        m_liste = CaricaListe(PercorsoArchivio, {origini[0], origini[1], origini[2]});
+    } else {
+        for (std::size_t i = 0; i < Campi.size(); ++i)
+            if (daRileggere[i])
+                *liste[i] = CaricaLista(PercorsoArchivio, Campi[i], origini[i]);
+    }
+    for (std::size_t i = 0; i < Campi.size(); ++i)
+        if (daRileggere[i])
+            riempiLista(i, liste[i]->voci);
+    m_listeLette = true;
 }
 
-void F_Contabrio::riempiListe(QComboBox &ingresso, QComboBox &filtro, const QStringList &voci)
+std::array<OrigineLista, 3> F_Contabrio::originiListe() const
 {
-    for (QComboBox *elenco : {&ingresso, &filtro}) {
-        // What the user typed or chose stays, also when the new list no longer holds it.
-        const QString testo = elenco->currentText();
-        elenco->clear();
-        elenco->addItems(voci);
-        elenco->setEditText(testo);
+    return {OrigineDaTesto(OrigineComboTipo), OrigineDaTesto(OrigineComboSoggetto),
+            OrigineDaTesto(OrigineComboTipologiaConto)};
+}
+
+void F_Contabrio::caricaListeConValoriNuovi(const Movimento &salvato)
+{
+    const std::array<const QString *, 3> valori{&salvato.tipo, &salvato.soggetto,
+                                                &salvato.tipologiaConto};
+    const std::array<const ListaRicerca *, 3> liste{&m_liste.tipo, &m_liste.soggetto,
+                                                    &m_liste.tipologiaConto};
+    const std::array<OrigineLista, 3> origini = originiListe();
+    std::array<bool, 3> nuovi{};
+    // A list read from another source, or never read, is read now whatever was saved.
+    for (std::size_t i = 0; i < Campi.size(); ++i)
+        nuovi[i] = !m_listeLette || liste[i]->origine != origini[i] ||
+                   ValoreNuovoPerLista(*liste[i], Campi[i], *valori[i]);
+    if (nuovi == std::array<bool, 3>{})
+        return;
+    m_listeDaRileggere = nuovi;
+    CaricaCombo_Click();
+}
+
+void F_Contabrio::collegaListe()
+{
+    const std::array<std::pair<QComboBox *, QComboBox *>, 3> caselle{
+        {{m_tipo, m_tipoRic},
+         {m_soggetto, m_soggettoRic},
+         {m_tipologiaConto, m_tipologiaContoRic}}};
+    for (std::size_t i = 0; i < caselle.size(); ++i) {
+        // Both boxes of a field show one list: one model, filled once per refill.
+        m_modelliListe[i] = new QStringListModel(this);
+        caselle[i].first->setModel(m_modelliListe[i]);
+        caselle[i].second->setModel(m_modelliListe[i]);
+        m_caselleListe[i] = caselle[i];
     }
+}
+
+void F_Contabrio::riempiLista(std::size_t campo, const QStringList &voci)
+{
+    QComboBox *ingresso = m_caselleListe[campo].first;
+    QComboBox *filtro = m_caselleListe[campo].second;
+    // What the user typed or chose stays, also when the new list no longer holds it.
+    const QString testoIngresso = ingresso->currentText();
+    const QString testoFiltro = filtro->currentText();
+    m_modelliListe[campo]->setStringList(voci);
+    ingresso->setEditText(testoIngresso);
+    filtro->setEditText(testoFiltro);
 }

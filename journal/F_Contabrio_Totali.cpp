@@ -65,10 +65,9 @@ void F_Contabrio::costruisciTotali(QWidget &area)
                               ColoreEntrate, Qt::AlignRight);
 }
 
-void F_Contabrio::calcolaTotali(const StatoFiltro &stato)
+void F_Contabrio::mostraTotali(const Totali &totali)
 {
-    const TestiTotali testi =
-        TestiDiTotali(CalcolaTotali(PercorsoArchivio, stato), m_inverti->isChecked());
+    const TestiTotali testi = TestiDiTotali(totali, m_inverti->isChecked());
     m_totaleEntrate->setText(testi.entrate);
     m_totaleUscite->setText(testi.uscite);
     CalcolaDifferenza_Click();

@@ -4,6 +4,7 @@
 #include "shared/db/ErroreDb.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -12,30 +13,42 @@ struct Indice {
     const char *colonne;
 };
 
-constexpr std::array<Indice, 7> Indici{{
-    {"auto|TabellaMovimenti|Data", "Data"},
-    {"auto|TabellaMovimenti|DataImporti", "Data, Dare, Avere"},
-    {"auto|TabellaMovimenti|NascostoData", "Nascosto, Data"},
-    {"auto|TabellaMovimenti|Tipo", "Tipo"},
-    {"auto|TabellaMovimenti|Soggetto", "Soggetto"},
-    {"auto|TabellaMovimenti|TipologiaConto", "TipologiaConto"},
+constexpr std::array<Indice, 5> Indici{{
+    {"auto|TabellaMovimenti|DataIndiceImportiNascosto", "Data, Indice, Dare, Avere, Nascosto"},
+    {"auto|TabellaMovimenti|TipoDataIndiceImportiNascosto",
+     "Tipo, Data, Indice, Dare, Avere, Nascosto"},
+    {"auto|TabellaMovimenti|SoggettoDataIndiceImportiNascosto",
+     "Soggetto, Data, Indice, Dare, Avere, Nascosto"},
+    {"auto|TabellaMovimenti|TipologiaContoDataIndiceImportiNascosto",
+     "TipologiaConto, Data, Indice, Dare, Avere, Nascosto"},
     {"auto|TabellaMovimenti|Descrizione", "Descrizione"},
 }};
 
-int indiciPresenti(db::Database &archivio)
+// Built by earlier versions; the ones above serve everything these did.
+constexpr std::array<const char *, 6> Superati{
+    "auto|TabellaMovimenti|Data",         "auto|TabellaMovimenti|DataImporti",
+    "auto|TabellaMovimenti|NascostoData", "auto|TabellaMovimenti|Tipo",
+    "auto|TabellaMovimenti|Soggetto",     "auto|TabellaMovimenti|TipologiaConto",
+};
+
+// Whether the archive holds every index of the list and none of the superseded ones.
+bool aggiornati(db::Database &archivio)
 {
-    QStringList segnaposti;
     QVariantList nomi;
-    for (const auto &i : Indici) {
-        segnaposti.append(QStringLiteral("?"));
+    for (const auto &i : Indici)
         nomi.append(QString::fromLatin1(i.nome));
-    }
+    for (const char *nome : Superati)
+        nomi.append(QString::fromLatin1(nome));
+    const auto segnaposti = [](std::size_t n) {
+        return QStringList(qsizetype(n), QStringLiteral("?")).join(QLatin1Char(','));
+    };
     db::Recordset rs = archivio.apriRecordset(
-        QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'index' AND "
-                       "name IN (%1)")
-            .arg(segnaposti.join(QLatin1Char(','))),
+        QStringLiteral("SELECT COALESCE(SUM(name IN (%1)), 0) AS voluti, COALESCE(SUM(name IN "
+                       "(%2)), 0) AS superati FROM sqlite_master WHERE type = 'index'")
+            .arg(segnaposti(Indici.size()), segnaposti(Superati.size())),
         nomi);
-    return rs.campo(QStringLiteral("n")).toInt();
+    return rs.campo(QStringLiteral("voluti")).toInt() == int(Indici.size()) &&
+           rs.campo(QStringLiteral("superati")).toInt() == 0;
 }
 
 } // namespace
@@ -43,12 +56,20 @@ int indiciPresenti(db::Database &archivio)
 bool AssicuraIndiciMotore(db::Database &archivio)
 {
     try {
-        if (indiciPresenti(archivio) == int(Indici.size()))
+        if (aggiornati(archivio))
             return true;
+        // The old ones go first, so the new ones reuse their pages; all in one transaction, so
+        // a copy that opens the archive meanwhile finds the old set or the new one.
+        std::vector<db::Database::Comando> comandi;
+        for (const char *nome : Superati)
+            comandi.push_back(
+                {QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(QLatin1String(nome)), {}});
         for (const auto &i : Indici)
-            archivio.esegui(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON "
-                                           "TabellaMovimenti (%2)")
-                                .arg(QLatin1String(i.nome), QLatin1String(i.colonne)));
+            comandi.push_back({QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON "
+                                              "TabellaMovimenti (%2)")
+                                   .arg(QLatin1String(i.nome), QLatin1String(i.colonne)),
+                               {}});
+        archivio.eseguiTutte(comandi);
         return true;
     } catch (const ErroreDb &) {
         return false;

@@ -6,17 +6,21 @@ namespace db {
 class Database;
 }
 
-// The engine's own indexes on the movements, beside the named ones of the schema: on Data (with
-// the movement number SQLite keeps in every index entry, so "Data, Indice" order reads straight
-// from it), on Data with both amounts (the monthly chart's sums read it alone, never the
-// table), on Nascosto and Data for the visibility modes, on Tipo, Soggetto and TipologiaConto
-// for the filters and the lookup lists, and on Descrizione for the description's type-ahead.
-// Their names start with "auto|", so the
-// engine keeps them out of the table definitions and the schema stays as written.
+// The engine's own indexes on the movements, beside the named ones of the schema. Each of the
+// grid's filters has one that serves it whole: the filter's column first, then Data and Indice,
+// so the grid's order ("Data, Indice", either way) reads straight from it, then both amounts and
+// the hidden flag, so the keys and the totals of the visible, the hidden or all movements come
+// from one pass over the index without touching the table:
+//  - Data (no lookup filter; the monthly chart's sums read it alone),
+//  - Tipo, Soggetto or TipologiaConto (a lookup filter; the lookup lists also step through their
+//    distinct values on them);
+// and one on Descrizione for the description's type-ahead. The hidden flag comes last, so hiding
+// a movement rewrites its entries where they stand. Their names start with "auto|", so the
+// engine keeps them out of the table definitions and the schema stays as written. Indexes an
+// older version of the program built and these replace are dropped.
 //
-// Callers: the schema creator at the end of its run, and the journal window's load once the
-// archive's version is checked; an archive that missed both (a restored old copy) only loses
-// speed.
+// Callers: the journal window's first refresh after its load; an archive that missed it (a
+// restored old copy) only loses speed until the next load.
 //
 // Answers true when every index is there afterwards. Cheap when they already are: one look at
 // the archive's catalogue. Building them on a large archive takes seconds, once. A failure (a

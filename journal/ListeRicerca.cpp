@@ -2,7 +2,10 @@
 
 #include "settings/ListaVoci.h"
 #include "shared/PoliticaErrori.h"
+#include "shared/db/Collazione.h"
 #include "shared/db/Database.h"
+
+#include <algorithm>
 
 OrigineLista OrigineDaTesto(const QString &testo)
 {
@@ -43,36 +46,15 @@ bool conStorico(OrigineLista o)
     return o != OrigineLista::Tabella;
 }
 
-QStringList leggiColonna(EsecutoreDati &esegui, db::Database &archivio, const QString &sql,
-                         const QVariantList &valori)
+// The account takes every value its query gives; a party or a category of blanks only is no
+// proposal.
+bool proposta(CampoLista campo, const QString &valore)
 {
-    QStringList valoriLetti;
-    db::Recordset rs;
-    esegui([&] { rs = archivio.apriRecordset(sql, valori); });
-    esegui([&] {
-        for (; rs.impostato() && !rs.eof(); rs.muoviSuccessivo())
-            valoriLetti.append(rs.campo(QStringLiteral("Valore")).toString());
-    });
-    return valoriLetti;
+    return campo == CampoLista::Tipo ? !valore.isEmpty() : !valore.trimmed().isEmpty();
 }
 
-// The distinct non-empty values of a column in its collation's order: each step seeks the
-// first value above the previous one on the column's index, so equal values (letter case
-// ignored) are passed over in one step.
-QString sqlStorico(const char *colonna)
-{
-    return QStringLiteral(
-               "WITH RECURSIVE v(Valore) AS ("
-               "SELECT (SELECT %1 FROM TabellaMovimenti WHERE %1 > '' ORDER BY %1 LIMIT 1) "
-               "UNION ALL "
-               "SELECT (SELECT %1 FROM TabellaMovimenti WHERE %1 > v.Valore ORDER BY %1 LIMIT 1) "
-               "FROM v WHERE v.Valore IS NOT NULL) "
-               "SELECT Valore FROM v WHERE Valore IS NOT NULL")
-        .arg(QLatin1String(colonna));
-}
-
-QStringList lista(EsecutoreDati &esegui, db::Database &archivio, CampoLista campo,
-                  OrigineLista origine)
+ListaRicerca lista(EsecutoreDati &esegui, db::Database &archivio, CampoLista campo,
+                   OrigineLista origine)
 {
     const DescrizioneCampo d = descrizione(campo);
     QStringList voci;
@@ -82,18 +64,22 @@ QStringList lista(EsecutoreDati &esegui, db::Database &archivio, CampoLista camp
             if (!v.isEmpty())
                 voci.append(v);
     }
+    ListaRicerca l{voci, origine, voci.size()};
     if (conStorico(origine)) {
-        const QStringList usati = leggiColonna(esegui, archivio, sqlStorico(d.colonna), {});
-        if (!usati.isEmpty() && origine == OrigineLista::StoricoTabella)
-            voci.append(SeparatoreLista);
-        // The account takes every value the query gives; a party or a category of blanks
-        // only is no proposal.
-        const bool saltaVuoti = campo != CampoLista::Tipo;
+        QStringList usati;
+        esegui([&] {
+            usati = archivio.leggiValoriDistinti(QStringLiteral("TabellaMovimenti"),
+                                                 QLatin1String(d.colonna));
+        });
+        if (!usati.isEmpty() && origine == OrigineLista::StoricoTabella) {
+            l.voci.append(SeparatoreLista);
+            ++l.inizioStorico;
+        }
         for (const QString &v : usati)
-            if (!saltaVuoti || !v.trimmed().isEmpty())
-                voci.append(v);
+            if (proposta(campo, v))
+                l.voci.append(v);
     }
-    return voci;
+    return l;
 }
 
 } // namespace
@@ -115,15 +101,28 @@ ListeRicerca CaricaListe(const QString &percorsoArchivio, const OriginiListe &or
     return liste;
 }
 
-QStringList CaricaLista(const QString &percorsoArchivio, CampoLista campo, OrigineLista origine)
+ListaRicerca CaricaLista(const QString &percorsoArchivio, CampoLista campo, OrigineLista origine)
 {
     EsecutoreDati esegui;
     db::Database archivio;
     esegui([&] { archivio = db::Database::apri(percorsoArchivio); });
-    QStringList voci = lista(esegui, archivio, campo, origine);
+    ListaRicerca l = lista(esegui, archivio, campo, origine);
     esegui([&] {
         if (archivio.impostato())
             archivio.chiudi();
     });
-    return voci;
+    return l;
+}
+
+bool ValoreNuovoPerLista(const ListaRicerca &lista, CampoLista campo, const QString &valore)
+{
+    if (!conStorico(lista.origine) || !proposta(campo, valore))
+        return false;
+    // The history is in the archive's order, one entry per value.
+    const auto inizio = lista.voci.begin() + std::min(lista.inizioStorico, lista.voci.size());
+    const auto trovato =
+        std::lower_bound(inizio, lista.voci.end(), valore, [](const QString &a, const QString &b) {
+            return db::confrontaTesti(a, b) < 0;
+        });
+    return trovato == lista.voci.end() || db::confrontaTesti(*trovato, valore) != 0;
 }

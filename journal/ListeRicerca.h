@@ -27,23 +27,35 @@ struct OriginiListe {
     OrigineLista tipologiaConto = OrigineLista::Tabella;
 };
 
-struct ListeRicerca {
-    QStringList tipo;
-    QStringList soggetto;
-    QStringList tipologiaConto;
+// One field's list, top to bottom: the managed entries in their stored order (empty ones left
+// out), the separator (for "S+T", when any movement carries a value), then the distinct values
+// of the movements in ascending order, hidden movements included. Values that differ only in
+// letter case are one entry; a party or a category of blanks only is left out, while an account
+// of blanks is listed like any other.
+struct ListaRicerca {
+    QStringList voci;
+    OrigineLista origine = OrigineLista::Tabella; // the source it was read from
+    qsizetype inizioStorico = 0;                  // where the history begins in `voci`
 };
 
-// `CaricaCombo_Click`: the three lists, top to bottom: the managed entries in their stored order
-// (empty ones left out), the separator (for "S+T", when any movement carries a value), then the
-// distinct values of the movements in ascending order, hidden movements included. Values that
-// differ only in letter case are one entry; a party or a category of blanks only is left out,
-// while an account of blanks is listed like any other. The archive is
-// opened once; each statement runs under the shared retry policy, so a skipped one leaves its
-// part of a list empty.
+struct ListeRicerca {
+    ListaRicerca tipo;
+    ListaRicerca soggetto;
+    ListaRicerca tipologiaConto;
+};
+
+// `CaricaCombo_Click`: the three lists. The archive is opened once; each statement runs under
+// the shared retry policy, so a skipped one leaves its part of a list empty.
 //
-// The history is read by seeking from one distinct value to the next on the column's index, so
-// it costs one step per distinct value however many movements there are.
+// The history is read by seeking from one distinct value to the next on an index that starts
+// with the column (db::Database::leggiValoriDistinti), so it costs one step per distinct value
+// however many movements there are.
 ListeRicerca CaricaListe(const QString &percorsoArchivio, const OriginiListe &origini);
 
 // One field's list (`CaricaTipo`, `CaricaSoggetto`, `CaricaTipologia`).
-QStringList CaricaLista(const QString &percorsoArchivio, CampoLista campo, OrigineLista origine);
+ListaRicerca CaricaLista(const QString &percorsoArchivio, CampoLista campo, OrigineLista origine);
+
+// Whether a movement saved with `valore` in the field gives the list's history a value the list
+// does not hold yet: only then does the list need reading again to show what was saved. Never
+// for a list without history, nor for a value the history leaves out.
+bool ValoreNuovoPerLista(const ListaRicerca &lista, CampoLista campo, const QString &valore);

@@ -13,22 +13,23 @@
 #include <algorithm>
 #include <unordered_map>
 
-namespace {
-
-const QString CampiRiga =
-    QStringLiteral("SELECT Indice, Data, Descrizione, Tipo, Soggetto, TipologiaConto, "
-                   "DataCompetenza, Dare, Avere, Nascosto FROM TabellaMovimenti WHERE Indice IN ");
-
-QString segnaposti(qsizetype n)
+QString SqlRigheGriglia(qsizetype righe)
 {
-    QString s = QStringLiteral("(?");
-    s.reserve(n * 2 + 1);
-    for (qsizetype i = 1; i < n; ++i)
+    QString s = QStringLiteral("SELECT Indice, Data, Descrizione, Tipo, Soggetto, TipologiaConto, "
+                               "DataCompetenza, Dare, Avere, Nascosto FROM TabellaMovimenti WHERE "
+                               "Indice IN (?");
+    s.reserve(s.size() + righe * 2);
+    for (qsizetype i = 1; i < righe; ++i)
         s += QStringLiteral(",?");
     return s + QLatin1Char(')');
 }
 
-} // namespace
+QString SqlChiaviETotali(const CondizioniFiltro &filtro, bool decrescente)
+{
+    // Every engine index that serves a filter holds both amounts after the order's columns.
+    return QStringLiteral("SELECT Indice, Avere, Dare FROM TabellaMovimenti WHERE Indice > 0") +
+           filtro.sql + OrdineGriglia(decrescente);
+}
 
 ModelloGriglia::ModelloGriglia(QObject *genitore)
     : QAbstractTableModel(genitore)
@@ -48,14 +49,18 @@ bool ModelloGriglia::aggiorna(const QString &percorsoArchivio, const StatoFiltro
     m_blocchi.clear();
     m_richiesti.clear();
     m_blocchiLetti = 0;
+    m_totali = {};
 
     const CondizioniFiltro filtro = QuerySelezione(stato);
-    const QString sql = QStringLiteral("SELECT Indice FROM TabellaMovimenti WHERE Indice > 0") +
-                        filtro.sql + OrdineGriglia(stato.decrescente);
+    const QString sql = SqlChiaviETotali(filtro, stato.decrescente);
     EsecutoreDati esegui;
     db::Database archivio;
     esegui([&] { archivio = db::Database::apri(percorsoArchivio); });
-    const bool letto = esegui([&] { m_chiavi = archivio.leggiChiavi(sql, filtro.valori); });
+    const bool letto = esegui([&] {
+        db::Database::ChiaviESomme letti = archivio.leggiChiaviESomme(sql, filtro.valori);
+        m_chiavi = std::move(letti.chiavi);
+        m_totali = {letti.somme.at(0), letti.somme.at(1), qint64(m_chiavi.size())};
+    });
     m_chiavi.shrink_to_fit();
     m_marche.assign(m_chiavi.size(), false);
     m_numeroMarcate = 0;
@@ -118,7 +123,7 @@ std::optional<ModelloGriglia::Blocco> ModelloGriglia::leggiBlocco(int numero,
         valori.append(m_chiavi[i]);
         posizione.emplace(m_chiavi[i], i - inizio);
     }
-    const QString sql = CampiRiga + segnaposti(valori.size());
+    const QString sql = SqlRigheGriglia(valori.size());
 
     EsecutoreDati esegui;
     db::Database proprio;

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "FormatiGriglia.h"
+#include "QuerySelezione.h"
 #include "StatoFiltro.h"
+#include "Totali.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -25,7 +27,8 @@ class Database;
 // movements show at once and scroll smoothly, at a few bytes per row.
 //
 // Every read opens the archive by its path and closes it again, like every data procedure of
-// the program: nothing holds the archive between two events. Each statement runs under the
+// the program: nothing holds the archive between two events. A refresh opens it once: the keys,
+// the totals and the rows first in view come through one connection. Each statement runs under the
 // shared retry policy, which lets queued events run while a busy archive is waited for; one of
 // them may refresh or empty the model meanwhile. A block read that outlives the rows it was
 // read for is thrown away: it never lands under the rows of a later refresh.
@@ -66,10 +69,13 @@ public:
     explicit ModelloGriglia(QObject *genitore = nullptr);
     ~ModelloGriglia() override;
 
-    // The grid's part of the refresh: reads the keys under the filter and its order, drops every
+    // The refresh's reading: the keys under the filter and its order, with the totals of the same
+    // movements summed on the way (one pass, so they always describe the rows shown); drops every
     // mark and every cached row, and reads the rows that will be in view first. False when the
-    // keys query was skipped after a failure: the grid is then empty.
+    // keys query was skipped after a failure: the grid is then empty and every total 0.
     bool aggiorna(const QString &percorsoArchivio, const StatoFiltro &stato);
+    // The totals line of the last refresh: income, expense and the number of movements.
+    const Totali &totali() const { return m_totali; }
     // Why the last refresh could not read the movements' keys, when it could not.
     const std::optional<ErroreDb> &erroreLettura() const { return m_erroreLettura; }
     void svuota();
@@ -164,6 +170,7 @@ private:
     Visibilita m_visibilita = Visibilita::Visibili;
     bool m_decrescente = true;
     std::vector<qint32> m_chiavi;
+    Totali m_totali;
     // Changes at every refresh and every emptying: a read that began under another value read
     // other rows.
     std::uint64_t m_generazione = 0;
@@ -182,6 +189,12 @@ private:
     bool m_competenzaAttiva = false;
     bool m_selezioneMultipla = false;
 };
+
+// The refresh's statements, as the grid runs them: the keys of the movements under the filter in
+// the grid's order, each with its income and its expense (the totals are summed from these), and
+// the fields of `righe` movements named by their keys.
+QString SqlChiaviETotali(const CondizioniFiltro &filtro, bool decrescente);
+QString SqlRigheGriglia(qsizetype righe);
 
 // Widths, in twips, of the entry-row controls the columns lie under.
 struct LarghezzeIngresso {

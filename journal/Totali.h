@@ -1,23 +1,18 @@
 #pragma once
 
-#include "StatoFiltro.h"
-
 #include <QString>
 
 // The totals line under the grid: number of movements, total expense, total income and the
-// balance, for exactly the movements the grid shows.
+// balance, for exactly the movements the grid shows. The grid's refresh sums them in the same
+// pass that reads its keys (ModelloGriglia::aggiorna). A movement with no income (0 or Null) adds
+// nothing to the income sum, so this is the same as summing only the rows with an income, and
+// likewise for the expense.
 
 struct Totali {
     double entrate = 0; // sum of Avere
     double uscite = 0;  // sum of Dare
     qint64 movimenti = 0;
 };
-
-// One pass over the filtered movements: SUM(Avere), SUM(Dare) and COUNT(*) under the grid's
-// filter. A movement with no income (0 or Null) adds nothing to the income sum, so this is the
-// same as summing only the rows with an income, and likewise for the expense. The statement
-// runs under the shared retry policy; when it is skipped every total is 0.
-Totali CalcolaTotali(const QString &percorsoArchivio, const StatoFiltro &stato);
 
 struct TestiTotali {
     QString entrate;   // `TotaleEntrate`: "€ 1.234,50"

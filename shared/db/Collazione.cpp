@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace db {
@@ -158,13 +160,8 @@ template <class Lettore> int confrontaLettori(Lettore a1, Lettore b1)
 
 int confrontaUtf8(void *, int n1, const void *v1, int n2, const void *v2)
 {
-    const auto *a = static_cast<const unsigned char *>(v1);
-    const auto *b = static_cast<const unsigned char *>(v2);
-    // Most texts are plain ASCII; there both keys are the lowered bytes, so one pass over them
-    // gives exactly the order of the full comparison below.
-    if (soloAscii(a, n1) && soloAscii(b, n2))
-        return confrontaAscii(a, n1, b, n2);
-    return confrontaLettori(LettoreUtf8(a, n1), LettoreUtf8(b, n2));
+    return confrontaUtf8Rapido(static_cast<const unsigned char *>(v1), n1,
+                               static_cast<const unsigned char *>(v2), n2);
 }
 
 QString testoArgomento(sqlite3_value *v)
@@ -239,16 +236,30 @@ int confrontaTesti(const QString &a, const QString &b)
     return confrontaLettori(LettoreUtf16(a), LettoreUtf16(b));
 }
 
-int confrontaAscii(const unsigned char *a, int na, const unsigned char *b, int nb)
+int confrontaUtf8Rapido(const unsigned char *a, int na, const unsigned char *b, int nb)
 {
+    // While both texts are plain ASCII both keys are the lowered bytes, so the first lowered
+    // byte that differs decides; most comparisons of an index seek end there, a few bytes in.
     const int n = std::min(na, nb);
     for (int i = 0; i < n; ++i) {
-        const int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-        const int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+        const int ca = a[i], cb = b[i];
+        if ((ca | cb) >= 0x80)
+            return confrontaLettori(LettoreUtf8(a, na), LettoreUtf8(b, nb));
+        if (ca == cb)
+            continue;
+        const int la = (ca >= 'A' && ca <= 'Z') ? ca + 32 : ca;
+        const int lb = (cb >= 'A' && cb <= 'Z') ? cb + 32 : cb;
+        if (la != lb)
+            return la < lb ? -1 : 1;
     }
-    return na == nb ? 0 : (na < nb ? -1 : 1);
+    if (na == nb)
+        return 0;
+    // One is the other with more after it: a plain ASCII rest makes it the later one, while an
+    // accent that adds no letter is for the full comparison to weigh.
+    const bool primoPiuLungo = na > nb;
+    if (!soloAscii(primoPiuLungo ? a + n : b + n, primoPiuLungo ? na - n : nb - n))
+        return confrontaLettori(LettoreUtf8(a, na), LettoreUtf8(b, nb));
+    return primoPiuLungo ? 1 : -1;
 }
 
 int confrontaUtf8Completo(const QByteArray &a, const QByteArray &b)

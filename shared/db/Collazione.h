@@ -23,9 +23,10 @@ inline constexpr int VersioneCollazione = 1;
 // their accents are still different, ordered after their plain form.
 int confrontaTesti(const QString &a, const QString &b);
 
-// The archive's order on UTF-8 texts; the first only for texts that are plain ASCII (the fast
-// path), the second for any text. Both give the same answer where both apply.
-int confrontaAscii(const unsigned char *a, int na, const unsigned char *b, int nb);
+// The archive's order on UTF-8 texts: the first settles at the first differing byte of a plain
+// ASCII start and goes letter by letter only beyond it (what the indexes compare by), the second
+// goes letter by letter throughout. Both give the same answer.
+int confrontaUtf8Rapido(const unsigned char *a, int na, const unsigned char *b, int nb);
 int confrontaUtf8Completo(const QByteArray &a, const QByteArray &b);
 
 // Matches a text against a "like" pattern ('%' any run, '_' one character) ignoring case.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -620,6 +621,68 @@ Recordset Database::apriTabellaDiretta(const QString &tabella)
     return Recordset(d);
 }
 
+namespace {
+
+// A running sum that keeps the low digits a plain one loses (Neumaier's compensation): a million
+// amounts in cents add up to the cent.
+class Somma {
+public:
+    void aggiungi(double x)
+    {
+        const double t = m_somma + x;
+        m_resto += std::abs(m_somma) >= std::abs(x) ? (m_somma - t) + x : (x - t) + m_somma;
+        m_somma = t;
+    }
+    double valore() const { return m_somma + m_resto; }
+
+private:
+    double m_somma = 0;
+    double m_resto = 0;
+};
+
+} // namespace
+
+Database::ChiaviESomme Database::leggiChiaviESomme(const QString &sql, const QVariantList &valori)
+{
+    Istruzione ist(connessione().handle(), sql);
+    ist.legaTutti(valori);
+    sqlite3_stmt *s = ist.handle();
+    const int addendi = std::max(0, ist.colonne() - 1);
+    std::vector<Somma> somme(std::size_t(addendi), Somma{});
+    ChiaviESomme risultato;
+    while (ist.passo()) {
+        risultato.chiavi.push_back(qint32(sqlite3_column_int64(s, 0)));
+        for (int i = 0; i < addendi; ++i)
+            somme[std::size_t(i)].aggiungi(sqlite3_column_double(s, i + 1));
+    }
+    for (const Somma &somma : somme)
+        risultato.somme.push_back(somma.valore());
+    return risultato;
+}
+
+QStringList Database::leggiValoriDistinti(const QString &tabella, const QString &colonna)
+{
+    const QString c = identificatore(colonna);
+    sqlite3 *h = connessione().handle();
+    // One lock for all the seeks: taking and dropping it costs each seek more than the seek.
+    const LetturaUnica lettura(h);
+    Istruzione ist(h, QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ? ORDER BY %1 LIMIT 1")
+                          .arg(c, identificatore(tabella)));
+    sqlite3_stmt *s = ist.handle();
+    QStringList valori;
+    QByteArray precedente(""); // bound as text, so the first value is the first above ''
+    for (;;) {
+        sqlite3_bind_text(s, 1, precedente.constData(), int(precedente.size()), SQLITE_STATIC);
+        if (!ist.passo())
+            break;
+        precedente = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                                sqlite3_column_bytes(s, 0));
+        sqlite3_reset(s);
+        valori.append(QString::fromUtf8(precedente));
+    }
+    return valori;
+}
+
 int Database::esegui(const QString &sql, const QVariantList &valori)
 {
     sqlite3 *h = connessione().handle();
@@ -732,6 +795,50 @@ QString Database::verificaRapida() const
 {
     return valoreSingolo(connessione().handle(), QStringLiteral("PRAGMA quick_check(1)"))
         .toString();
+}
+
+QString Database::verificaLimitata() const
+{
+    sqlite3 *c = connessione().handle();
+    // One state of the file throughout: no copy can write while it is looked at.
+    const LetturaUnica lettura(c);
+    const qint64 pagine = valoreSingolo(c, QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 dimensionePagina =
+        valoreSingolo(c, QStringLiteral("PRAGMA page_size")).toLongLong();
+    if (QFileInfo(connessione().percorso).size() < pagine * dimensionePagina)
+        return QStringLiteral("il file è più corto di quanto dice la sua intestazione");
+
+    // Each tree with the column it is ordered by: rowid for a table, the first column for an
+    // index. Partial indexes (the counter's named ones, kept empty) cannot be walked alone.
+    std::vector<std::pair<QString, QString>> alberi; // FROM clause, ORDER BY column
+    {
+        Istruzione schema(c, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master "
+                                            "WHERE rootpage > 0 AND instr(upper(coalesce(sql, "
+                                            "'')), ' WHERE ') = 0"));
+        while (schema.passo()) {
+            const QString nome = schema.valoreGrezzo(1).toString();
+            const QString tabella = identificatore(schema.valoreGrezzo(2).toString());
+            if (schema.valoreGrezzo(0).toString() != QLatin1String("index")) {
+                alberi.emplace_back(tabella + QStringLiteral(" NOT INDEXED"),
+                                    QStringLiteral("rowid"));
+                continue;
+            }
+            Istruzione colonne(c,
+                               QStringLiteral("PRAGMA index_info(%1)").arg(identificatore(nome)));
+            const QVariant colonna = colonne.passo() ? colonne.valoreGrezzo(2) : QVariant();
+            alberi.emplace_back(tabella + QStringLiteral(" INDEXED BY ") + identificatore(nome),
+                                colonna.isNull() ? QStringLiteral("rowid")
+                                                 : identificatore(colonna.toString()));
+        }
+    }
+    // From the root down to the first entry and to the last: a damaged page on the way fails the
+    // statement.
+    for (const auto &[da, ordine] : alberi)
+        for (const char *verso : {"", " DESC"})
+            Istruzione(c, QStringLiteral("SELECT 1 FROM %1 ORDER BY %2%3 LIMIT 1")
+                              .arg(da, ordine, QLatin1String(verso)))
+                .passo();
+    return QStringLiteral("ok");
 }
 
 // --- Whole-file operations ---

@@ -76,6 +76,21 @@ public:
     // The table itself, for seeking on one of its indexes (see Recordset::impostaIndice).
     Recordset apriTabellaDiretta(const QString &tabella);
 
+    // The first column of every row as leggiChiavi reads it, and the sums of the other columns
+    // over the same rows (Null and text that is no number add nothing): a list and its totals
+    // from one pass, one consistent state of the archive.
+    struct ChiaviESomme {
+        std::vector<qint32> chiavi;
+        std::vector<double> somme; // one per column after the first
+    };
+    ChiaviESomme leggiChiaviESomme(const QString &sql, const QVariantList &valori = {});
+
+    // The distinct values of a text column of a table in the column's order, the empty text and
+    // Null left out. Texts equal in that order (letter case aside) are one value, written as the
+    // first of them in the index's order. Each value is one seek from the one before on an
+    // index that begins with the column: as quick under a million movements as under a thousand.
+    QStringList leggiValoriDistinti(const QString &tabella, const QString &colonna);
+
     // Runs one INSERT, UPDATE or DELETE in its own write transaction; answers the rows changed.
     int esegui(const QString &sql, const QVariantList &valori = {});
     // Runs several statements in one write transaction: all of them take effect, or none.
@@ -98,9 +113,14 @@ public:
     QString verificaIntegrita() const;
     // Whether the archive could only be opened for reading (a read-only file or file system).
     bool solaLettura() const;
-    // The same check without comparing indexes with their tables: every page read once, fast
-    // enough for each opening by the journal. "ok", or the first fault found.
+    // The same check without comparing indexes with their tables: every page read once, so it
+    // takes longer the larger the archive. "ok", or the first fault found.
     QString verificaRapida() const;
+    // A check whose cost does not grow with the archive, for each opening by the journal: the
+    // file holds every page its header counts, the schema reads, and each table and index can
+    // be walked from its root to its first and its last entry. "ok", or the first fault found.
+    // A damaged page elsewhere shows when a statement reads it (3343).
+    QString verificaLimitata() const;
 
 private:
     explicit Database(std::shared_ptr<Connessione> c);

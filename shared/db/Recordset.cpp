@@ -8,8 +8,10 @@ namespace db {
 
 int DatiRecordset::colonna(const QString &nome) const
 {
+    // Names equal but for letter case have the same length; most callers spell a name exactly.
     for (int i = 0; i < nomi.size(); ++i)
-        if (confrontaTesti(nomi.at(i), nome) == 0)
+        if (nomi.at(i).size() == nome.size() &&
+            (nomi.at(i) == nome || confrontaTesti(nomi.at(i), nome) == 0))
             return i;
     throw ErroreDb::di(NumeroErrore::CampoNonTrovato, nome);
 }

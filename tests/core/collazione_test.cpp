@@ -98,10 +98,30 @@ TEST(Collazione, LaViaRapidaAsciiDaLoStessoOrdine)
         const QByteArray a = testi.at(i - 1).toUtf8(), b = testi.at(i).toUtf8();
         const auto *pa = reinterpret_cast<const unsigned char *>(a.constData());
         const auto *pb = reinterpret_cast<const unsigned char *>(b.constData());
-        ASSERT_EQ(segno(db::confrontaAscii(pa, int(a.size()), pb, int(b.size()))),
+        ASSERT_EQ(segno(db::confrontaUtf8Rapido(pa, int(a.size()), pb, int(b.size()))),
                   segno(db::confrontaUtf8Completo(a, b)))
             << a.constData() << " / " << b.constData();
     }
+}
+
+// The indexes' comparison settles most pairs at their first differing byte; on texts that start
+// alike and then part with accents, combining marks or case, it must still agree with the full
+// comparison.
+TEST(Collazione, LaViaRapidaDegliIndiciDaLoStessoOrdineSuTestiMisti)
+{
+    std::mt19937 g(23);
+    QStringList testi = testiCasuali(120, g, false);
+    for (const QString &t : testiCasuali(40, g, false))
+        testi << QStringLiteral("Rossi") + t << QStringLiteral("rossi") + t;
+    for (const QString &x : testi)
+        for (const QString &y : testi) {
+            const QByteArray a = x.toUtf8(), b = y.toUtf8();
+            const auto *pa = reinterpret_cast<const unsigned char *>(a.constData());
+            const auto *pb = reinterpret_cast<const unsigned char *>(b.constData());
+            ASSERT_EQ(segno(db::confrontaUtf8Rapido(pa, int(a.size()), pb, int(b.size()))),
+                      segno(db::confrontaUtf8Completo(a, b)))
+                << a.constData() << " / " << b.constData();
+        }
 }
 
 // The order the archives' indexes were built with before: case folded, then code points.

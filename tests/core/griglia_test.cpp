@@ -279,23 +279,82 @@ TEST_F(GrigliaGrande, EngineIndexesServeTheGridAndStayOutOfTheSchema)
     ASSERT_EQ(def.indici.size(), 1);
     EXPECT_EQ(def.indici.first().nome, QStringLiteral("PrimaryKey"));
 
-    StatoFiltro s;
-    s.annoRif = QStringLiteral("2021");
-    for (bool decrescente : {true, false}) {
-        s.decrescente = decrescente;
-        const CondizioniFiltro f = QuerySelezione(s);
-        db::Recordset piano = archivio.apriRecordset(
-            QStringLiteral("EXPLAIN QUERY PLAN SELECT Indice FROM TabellaMovimenti WHERE Indice "
-                           "> 0") +
-                f.sql + OrdineGriglia(decrescente),
-            f.valori);
-        QStringList passi;
-        for (; !piano.eof(); piano.muoviSuccessivo())
-            passi.append(piano.campo(QStringLiteral("detail")).toString());
-        const QString testo = passi.join(QLatin1Char('\n'));
-        EXPECT_TRUE(testo.contains(QStringLiteral("COVERING INDEX auto|"))) << qPrintable(testo);
-        EXPECT_FALSE(testo.contains(QStringLiteral("TEMP B-TREE"))) << qPrintable(testo);
-    }
+    // The refresh's one statement reads keys and amounts from an index alone, in the grid's
+    // order, under each filter the bar gives on its own.
+    const auto con = [](auto &&modifica) {
+        StatoFiltro st;
+        modifica(st);
+        return st;
+    };
+    const std::pair<const char *, StatoFiltro> casi[] = {
+        {"anno", con([](StatoFiltro &st) { st.annoRif = QStringLiteral("2021"); })},
+        {"tutti gli anni", {}},
+        {"visibili e nascosti", con([](StatoFiltro &st) { st.visibilita = Visibilita::Tutti; })},
+        {"nascosti", con([](StatoFiltro &st) { st.visibilita = Visibilita::Nascosti; })},
+        {"conto", con([](StatoFiltro &st) { st.tipo = QStringLiteral("cassa"); })},
+        {"soggetto", con([](StatoFiltro &st) { st.soggetto = QStringLiteral("Rossi"); })},
+        {"tipologia", con([](StatoFiltro &st) { st.tipologiaConto = QStringLiteral("Spese"); })},
+        {"conto in un anno", con([](StatoFiltro &st) {
+             st.tipo = QStringLiteral("BANCA");
+             st.annoRif = QStringLiteral("2024");
+         })},
+    };
+    for (const auto &[nome, caso] : casi)
+        for (bool decrescente : {true, false}) {
+            StatoFiltro st = caso;
+            st.decrescente = decrescente;
+            const CondizioniFiltro f = QuerySelezione(st);
+            db::Recordset piano = archivio.apriRecordset(
+                QStringLiteral("EXPLAIN QUERY PLAN ") + SqlChiaviETotali(f, decrescente), f.valori);
+            QStringList passi;
+            for (; !piano.eof(); piano.muoviSuccessivo())
+                passi.append(piano.campo(QStringLiteral("detail")).toString());
+            const QString testo = passi.join(QLatin1Char('\n'));
+            EXPECT_TRUE(testo.contains(QStringLiteral("COVERING INDEX auto|")))
+                << nome << decrescente << qPrintable(testo);
+            EXPECT_FALSE(testo.contains(QStringLiteral("TEMP B-TREE")))
+                << nome << decrescente << qPrintable(testo);
+        }
+    archivio.chiudi();
+}
+
+// Indexes of an older version give way to the ones that replace them, once; the schema's own
+// stay.
+TEST(IndiciMotore, ThoseOfAnOlderVersionAreReplaced)
+{
+    CartellaTemporanea dir;
+    const QString percorso = dir.percorso(QStringLiteral("Vecchio.mdb"));
+    creaArchivioDiProva(percorso);
+    db::Database archivio = db::Database::apri(percorso);
+    const std::pair<const char *, const char *> vecchi[] = {
+        {"Tipo", "Tipo"},
+        {"Soggetto", "Soggetto"},
+        {"NascostoData", "Nascosto, Data"},
+        {"DataImporti", "Data, Dare, Avere"},
+    };
+    for (const auto &[nome, colonne] : vecchi)
+        archivio.esegui(QStringLiteral("CREATE INDEX \"auto|TabellaMovimenti|%1\" ON "
+                                       "TabellaMovimenti (%2)")
+                            .arg(QLatin1String(nome), QLatin1String(colonne)));
+    const auto indici = [&] {
+        QStringList nomi;
+        db::Recordset rs = archivio.apriRecordset(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                           "'TabellaMovimenti' ORDER BY name"));
+        for (; !rs.eof(); rs.muoviSuccessivo())
+            nomi.append(rs.campo(QStringLiteral("name")).toString());
+        return nomi;
+    };
+    ASSERT_TRUE(AssicuraIndiciMotore(archivio));
+    const QStringList dopo = indici();
+    EXPECT_EQ(dopo, (QStringList{"auto|TabellaMovimenti|DataIndiceImportiNascosto",
+                                 "auto|TabellaMovimenti|Descrizione",
+                                 "auto|TabellaMovimenti|SoggettoDataIndiceImportiNascosto",
+                                 "auto|TabellaMovimenti|TipoDataIndiceImportiNascosto",
+                                 "auto|TabellaMovimenti|TipologiaContoDataIndiceImportiNascosto",
+                                 "pk|TabellaMovimenti|PrimaryKey"}));
+    ASSERT_TRUE(AssicuraIndiciMotore(archivio)); // nothing left to do
+    EXPECT_EQ(indici(), dopo);
     archivio.chiudi();
 }
 

@@ -40,9 +40,9 @@ TEST_F(Liste, EachSourceForEachList)
         }
         for (const auto &c : casi) {
             const ListeRicerca l = CaricaListe(s_percorso, {c.origine, c.origine, c.origine});
-            EXPECT_EQ(l.tipo, c.tipo) << c.nome << conIndici;
-            EXPECT_EQ(l.soggetto, c.soggetto) << c.nome << conIndici;
-            EXPECT_EQ(l.tipologiaConto, c.tipologia) << c.nome << conIndici;
+            EXPECT_EQ(l.tipo.voci, c.tipo) << c.nome << conIndici;
+            EXPECT_EQ(l.soggetto.voci, c.soggetto) << c.nome << conIndici;
+            EXPECT_EQ(l.tipologiaConto.voci, c.tipologia) << c.nome << conIndici;
         }
     }
 }
@@ -51,10 +51,10 @@ TEST_F(Liste, EachListReadsItsOwnSource)
 {
     const ListeRicerca l = CaricaListe(
         s_percorso, {OrigineLista::Tabella, OrigineLista::StoricoTabella, OrigineLista::Storico});
-    EXPECT_EQ(l.tipo, (QStringList{"BANCA", "CASSA"}));
-    EXPECT_EQ(l.soggetto, QStringList({"Rossi", "Fornitore X", Sep}) + StoricoSoggetto);
-    EXPECT_EQ(l.tipologiaConto, StoricoTipologia);
-    EXPECT_EQ(CaricaLista(s_percorso, CampoLista::Soggetto, OrigineLista::Tabella),
+    EXPECT_EQ(l.tipo.voci, (QStringList{"BANCA", "CASSA"}));
+    EXPECT_EQ(l.soggetto.voci, QStringList({"Rossi", "Fornitore X", Sep}) + StoricoSoggetto);
+    EXPECT_EQ(l.tipologiaConto.voci, StoricoTipologia);
+    EXPECT_EQ(CaricaLista(s_percorso, CampoLista::Soggetto, OrigineLista::Tabella).voci,
               (QStringList{"Rossi", "Fornitore X"}));
 }
 
@@ -70,8 +70,8 @@ TEST(ListeArchivioNuovo, SeparatorOnlyWhenTheHistoryHasRows)
                              OrigineLista::StoricoTabella};
     // No movement yet: the managed entries, no separator.
     ListeRicerca l = CaricaListe(percorso, tutte);
-    EXPECT_EQ(l.tipo, QStringList{"CASSA"});
-    EXPECT_TRUE(l.soggetto.isEmpty());
+    EXPECT_EQ(l.tipo.voci, QStringList{"CASSA"});
+    EXPECT_TRUE(l.soggetto.voci.isEmpty());
 
     // Values of blanks only: a party of blanks is passed over, so the separator ends its list;
     // the account lists every value its query gives, blanks included.
@@ -79,9 +79,52 @@ TEST(ListeArchivioNuovo, SeparatorOnlyWhenTheHistoryHasRows)
                                    "('2024-01-01', '  ', '   ')"));
     archivio.chiudi();
     l = CaricaListe(percorso, tutte);
-    EXPECT_EQ(l.tipo, (QStringList{"CASSA", Sep, "  "}));
-    EXPECT_EQ(l.soggetto, QStringList{Sep});
-    EXPECT_TRUE(l.tipologiaConto.isEmpty()); // Null is no value
+    EXPECT_EQ(l.tipo.voci, (QStringList{"CASSA", Sep, "  "}));
+    EXPECT_EQ(l.soggetto.voci, QStringList{Sep});
+    EXPECT_TRUE(l.tipologiaConto.voci.isEmpty()); // Null is no value
+}
+
+// After a save a list is read again only when the saved value would add to its history.
+TEST_F(Liste, ASavedValueIsNewOnlyWhenTheHistoryLacksIt)
+{
+    const ListeRicerca entrambe =
+        CaricaListe(s_percorso, {OrigineLista::StoricoTabella, OrigineLista::StoricoTabella,
+                                 OrigineLista::StoricoTabella});
+    const ListeRicerca tabella = CaricaListe(
+        s_percorso, {OrigineLista::Tabella, OrigineLista::Tabella, OrigineLista::Tabella});
+    const ListeRicerca storico = CaricaListe(
+        s_percorso, {OrigineLista::Storico, OrigineLista::Storico, OrigineLista::Storico});
+    const struct {
+        const char *nome;
+        const ListaRicerca &lista;
+        CampoLista campo;
+        QString valore;
+        bool nuovo;
+    } casi[] = {
+        {"usato", entrambe.soggetto, CampoLista::Soggetto, QStringLiteral("Verdi"), false},
+        {"usato, altre maiuscole", entrambe.soggetto, CampoLista::Soggetto, QStringLiteral("VERDI"),
+         false},
+        {"usato, accentato", storico.soggetto, CampoLista::Soggetto, QString::fromUtf8("ÈLITE"),
+         false},
+        {"mai usato", entrambe.soggetto, CampoLista::Soggetto, QStringLiteral("Neri"), true},
+        {"mai usato, dopo l'ultimo", storico.soggetto, CampoLista::Soggetto, QStringLiteral("Zzz"),
+         true},
+        {"mai usato, prima del primo", storico.tipologiaConto, CampoLista::TipologiaConto,
+         QStringLiteral("Acconti"), true},
+        // A managed entry nobody used yet still joins the history below the separator.
+        {"solo nella tabella", entrambe.soggetto, CampoLista::Soggetto,
+         QStringLiteral("Fornitore X"), true},
+        {"lista senza storico", tabella.soggetto, CampoLista::Soggetto, QStringLiteral("Neri"),
+         false},
+        {"soggetto vuoto", entrambe.soggetto, CampoLista::Soggetto, QString(), false},
+        {"soggetto di spazi", entrambe.soggetto, CampoLista::Soggetto, QStringLiteral("   "),
+         false},
+        {"conto di spazi", entrambe.tipo, CampoLista::Tipo, QStringLiteral("  "), true},
+        {"conto vuoto", entrambe.tipo, CampoLista::Tipo, QString(), false},
+        {"il separatore come conto", entrambe.tipo, CampoLista::Tipo, Sep, true},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(ValoreNuovoPerLista(c.lista, c.campo, c.valore), c.nuovo) << c.nome;
 }
 
 TEST(ListeOrigine, TextsOfTheSetting)

@@ -1,3 +1,4 @@
+#include "journal/ModelloGriglia.h"
 #include "journal/Totali.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
@@ -41,7 +42,10 @@ TEST_F(TotaliGiornale, TotalsAndBalanceFollowTheGridFilter)
          "€ 0,00", "€ 0,00", "€ 0,00", "0"},
     };
     for (const auto &c : casi) {
-        const Totali t = CalcolaTotali(s_percorso, c.stato);
+        ModelloGriglia griglia;
+        griglia.aggiorna(s_percorso, c.stato);
+        const Totali t = griglia.totali();
+        EXPECT_EQ(t.movimenti, griglia.rowCount()) << c.nome;
         const TestiTotali diretti = TestiDiTotali(t, false);
         EXPECT_EQ(diretti.entrate, QString::fromUtf8(c.entrate)) << c.nome;
         EXPECT_EQ(diretti.uscite, QString::fromUtf8(c.uscite)) << c.nome;

@@ -670,6 +670,47 @@ private slots:
         QCOMPARE(this->casella(casella)->text(), dopo);
     }
 
+    // After a save the lists are read again only for a value they lack, and then only that
+    // field's: a movement of another copy shows at the next full refill.
+    void unSalvataggioRileggeSoloLeListeCheNonHannoIlValore()
+    {
+        const auto voci = [this](const char *nome) {
+            QStringList v;
+            const auto *elenco = controllo<QComboBox>(QString::fromLatin1(nome));
+            for (int i = 0; i < elenco->count(); ++i)
+                v.append(elenco->itemText(i));
+            return v;
+        };
+        m_finestra->MostraRiga(rigaTipica());
+        clic(QStringLiteral("Ins"));
+        QCOMPARE(m_finestra->ricaricheElenchi, 1);
+        QCOMPARE(voci("SoggettoRic"), QStringList{"Rossi"});
+        RigaMovimento altra = rigaTipica();
+        altra.tipo = QStringLiteral("CASSA");
+        QVERIFY(salvaPerAltraVia(altra) > 0);
+
+        RigaMovimento stessi = rigaTipica();
+        stessi.soggetto = QStringLiteral("ROSSI"); // the same party, letter case aside
+        m_finestra->MostraRiga(stessi);
+        clic(QStringLiteral("Ins"));
+        QCOMPARE(m_finestra->ricaricheElenchi, 1);
+        QCOMPARE(voci("Tipo"), QStringList{"BANCA"});
+
+        RigaMovimento nuovo = rigaTipica();
+        nuovo.soggetto = QStringLiteral("bianchi");
+        m_finestra->MostraRiga(nuovo);
+        clic(QStringLiteral("Ins"));
+        QCOMPARE(m_messaggi->mostrati, QStringList());
+        QCOMPARE(m_finestra->ricaricheElenchi, 2);
+        QCOMPARE(voci("Soggetto"), (QStringList{"bianchi", "Rossi"}));
+        QCOMPARE(voci("SoggettoRic"), (QStringList{"bianchi", "Rossi"}));
+        QCOMPARE(voci("Tipo"), QStringList{"BANCA"});
+        QCOMPARE(voci("TipoRic"), QStringList{"BANCA"});
+
+        clic(QStringLiteral("Command3")); // "Nuovo Movimento" reads all three
+        QCOMPARE(voci("Tipo"), (QStringList{"BANCA", "CASSA"}));
+    }
+
     void nuovoMovimentoSvuotaLaRiga()
     {
         RigaMovimento r = rigaTipica();
