@@ -53,9 +53,10 @@ apt-get install -y -qq --no-install-recommends qt6-charts-dev" programma
 FINTI_MANCANTI="*" PATH="$finti:$PATH" bash "$script" >/dev/null
 nomi="$(sed -n 's/^apt-get install -y -qq --no-install-recommends //p' "$chiamate")"
 [ -n "$nomi" ] || { echo "FAIL no package list"; exit 1; }
+# One look-up for all of them: a virtual name prints no record of its own.
+schede="$(apt-cache show --no-all-versions $nomi 2>/dev/null || true)"
 for p in $nomi; do
-  scheda="$(apt-cache show --no-all-versions "$p" 2>/dev/null || true)"
-  if ! grep -qx "Package: $p" <<<"$scheda"; then
+  if ! grep -qx "Package: $p" <<<"$schede"; then
     echo "FAIL $p is not a package Debian installs"
     exit 1
   fi
