@@ -2,6 +2,7 @@
 
 #include "Globali.h"
 #include "PoliticaErrori.h"
+#include "db/Collazione.h"
 #include "db/Database.h"
 
 #include <QRegularExpression>
@@ -57,6 +58,40 @@ QString LeggiVariabile(const QString &chiave)
 bool LeggiVariabileBooleana(const QString &chiave)
 {
     return NumeroIniziale(leggi(chiave)) != 0;
+}
+
+VariabiliLette::VariabiliLette()
+{
+    // Quietly: a busy, missing or damaged archive is left to the single reads, which report it.
+    try {
+        db::Database archivio = db::Database::apri(PercorsoArchivio);
+        db::Recordset rs = archivio.apriRecordset(
+            QStringLiteral("SELECT %1, %2 FROM %3").arg(CampoChiave, CampoValore, Tabella));
+        for (; !rs.eof(); rs.muoviSuccessivo())
+            m_righe.emplace_back(rs.campo(CampoChiave).toString(), rs.campo(CampoValore));
+        rs.chiudi();
+        archivio.chiudi();
+        m_lette = true;
+    } catch (const ErroreDb &) {
+        m_righe.clear();
+    }
+}
+
+QString VariabiliLette::valore(const QString &chiave) const
+{
+    if (!m_lette)
+        return leggi(chiave);
+    // Keys are matched as the table's key matches them: by the archive's case rule.
+    for (const auto &[nome, valore] : m_righe) {
+        if (db::confrontaTesti(nome, chiave) == 0)
+            return valore.isNull() ? leggi(chiave) : valore.toString();
+    }
+    return {};
+}
+
+bool VariabiliLette::booleana(const QString &chiave) const
+{
+    return NumeroIniziale(valore(chiave)) != 0;
 }
 
 void ScriviVariabile(const QString &chiave, const QString &valore)

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+
+#include <utility>
+#include <vector>
 
 // The settings kept in each archive, one row of `Variabili` a key. Every call opens the archive
 // at PercorsoArchivio, works under the shared retry policy and closes it again, so a value
@@ -13,6 +17,21 @@ bool LeggiVariabileBooleana(const QString &chiave);
 void ScriviVariabile(const QString &chiave, const QString &valore);
 // Stores "-1" for true and "0" for false.
 void ScriviVariabileBooleana(const QString &chiave, bool valore);
+
+// Every setting as it stands at one moment, read in one statement on one connection: for a
+// window that reads many of them at once. Reads as LeggiVariabile does; a key whose value is
+// null, or every key when the one read failed, is read again on its own, so its error is
+// reported under the retry policy as LeggiVariabile reports it.
+class VariabiliLette {
+public:
+    VariabiliLette();
+    QString valore(const QString &chiave) const;
+    bool booleana(const QString &chiave) const;
+
+private:
+    bool m_lette = false;
+    std::vector<std::pair<QString, QVariant>> m_righe;
+};
 
 // The number at the start of a text, as settings are read: leading blanks skipped, "." as the
 // decimal point, 0 when the text does not begin with a number.

@@ -95,4 +95,31 @@ TEST_F(Variabili, AMissingArchiveReadsEmptyAndIsNeverCreated)
     EXPECT_FALSE(QFileInfo::exists(PercorsoArchivio));
 }
 
+TEST_F(Variabili, ReadingAllAtOnceGivesWhatEachSingleReadGives)
+{
+    ScriviVariabile(QStringLiteral("f_contabrio_vnt"), QStringLiteral("N"));
+    ScriviVariabile(QStringLiteral("Città"), QStringLiteral("Roma"));
+    ScriviVariabileBooleana(Chiavi::F_Contabrio_Crescente, true);
+    ScriviVariabile(QStringLiteral("SenzaValore"), QString(201, QLatin1Char('x')));
+    const QString chiavi[] = {
+        Chiavi::F_Contabrio_VNT,       QStringLiteral("CITTÀ"),       QStringLiteral("Citta"),
+        Chiavi::F_Contabrio_Crescente, QStringLiteral("SenzaValore"), QStringLiteral("Assente"),
+    };
+    const auto confronta = [&] {
+        const VariabiliLette tutte;
+        for (const QString &chiave : chiavi) {
+            SCOPED_TRACE(qPrintable(chiave));
+            EXPECT_EQ(tutte.valore(chiave), LeggiVariabile(chiave));
+            EXPECT_EQ(tutte.booleana(chiave), LeggiVariabileBooleana(chiave));
+        }
+    };
+    confronta();
+    EXPECT_EQ(VariabiliLette().valore(QStringLiteral("CITTÀ")), QStringLiteral("Roma"));
+
+    // A missing archive: every key reads empty through the single reads, and nothing is made.
+    ScegliArchivio(dir.percorso(QStringLiteral("manca.mdb")));
+    confronta();
+    EXPECT_FALSE(QFileInfo::exists(PercorsoArchivio));
+}
+
 } // namespace
