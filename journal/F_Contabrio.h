@@ -230,6 +230,8 @@ private:
     ListeRicerca m_liste;
     bool m_listeLette = false;
     std::array<bool, 3> m_listeDaRileggere{true, true, true};
+    // The three lists read while the activation refreshes the grid, for its refill to take.
+    std::unique_ptr<ListeInLettura> m_listeAvviate;
 
     // Load, activation and leaving (F_Contabrio_Avvio.cpp).
     enum class EsitoCaricamento { Caricata, DaRicaricare, Rifiutata };

@@ -270,8 +270,12 @@ void F_Contabrio::Form_Activate()
         return;
     leggiParametri();
     ConfiguraCampi_Click();
+    const std::array<OrigineLista, 3> origini = originiListe();
+    m_listeAvviate = std::make_unique<ListeInLettura>(
+        PercorsoArchivio, OriginiListe{origini[0], origini[1], origini[2]});
     Aggiorna_Click();
     CaricaCombo_Click();
+    m_listeAvviate.reset();
     AbilitaDisabilitaVisualizzaMovimenti_Click();
     ParametriDaRileggere = false;
 }

@@ -23,8 +23,12 @@ void F_Contabrio::CaricaCombo_Click()
     const std::array<OrigineLista, 3> origini = originiListe();
     const std::array<ListaRicerca *, 3> liste{&m_liste.tipo, &m_liste.soggetto,
                                               &m_liste.tipologiaConto};
+    std::unique_ptr<ListeInLettura> avviate = std::move(m_listeAvviate);
     if (daRileggere == std::array<bool, 3>{true, true, true}) {
-        m_liste = CaricaListe(PercorsoArchivio, {origini[0], origini[1], origini[2]});
+        if (!avviate)
+            avviate = std::make_unique<ListeInLettura>(
+                PercorsoArchivio, OriginiListe{origini[0], origini[1], origini[2]});
+        m_liste = avviate->prendi();
     } else {
         for (std::size_t i = 0; i < Campi.size(); ++i)
             if (daRileggere[i])

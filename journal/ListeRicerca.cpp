@@ -53,7 +53,8 @@ bool proposta(CampoLista campo, const QString &valore)
     return campo == CampoLista::Tipo ? !valore.isEmpty() : !valore.trimmed().isEmpty();
 }
 
-ListaRicerca lista(EsecutoreDati &esegui, db::Database &archivio, CampoLista campo,
+template <class Esecutore>
+ListaRicerca lista(Esecutore &esegui, db::Database &archivio, CampoLista campo,
                    OrigineLista origine)
 {
     const DescrizioneCampo d = descrizione(campo);
@@ -82,34 +83,80 @@ ListaRicerca lista(EsecutoreDati &esegui, db::Database &archivio, CampoLista cam
     return l;
 }
 
-} // namespace
-
-ListeRicerca CaricaListe(const QString &percorsoArchivio, const OriginiListe &origini)
+// One list read off the main thread, or nothing when any of its statements failed.
+std::optional<ListaRicerca> listaSenzaPolitica(const QString &percorso, CampoLista campo,
+                                               OrigineLista origine)
 {
-    ListeRicerca liste;
+    try {
+        EsecutoreSenzaPolitica esegui;
+        db::Database archivio = db::Database::apri(percorso);
+        ListaRicerca l = lista(esegui, archivio, campo, origine);
+        archivio.chiudi();
+        return l;
+    } catch (const ErroreDb &) {
+        return std::nullopt;
+    }
+}
+
+// Runs `leggi` on one connection, every statement under the shared retry policy.
+template <class Lettura> void sottoPolitica(const QString &percorso, Lettura leggi)
+{
     EsecutoreDati esegui;
     db::Database archivio;
-    esegui([&] { archivio = db::Database::apri(percorsoArchivio); });
-    liste.tipo = lista(esegui, archivio, CampoLista::Tipo, origini.tipo);
-    liste.soggetto = lista(esegui, archivio, CampoLista::Soggetto, origini.soggetto);
-    liste.tipologiaConto =
-        lista(esegui, archivio, CampoLista::TipologiaConto, origini.tipologiaConto);
+    esegui([&] { archivio = db::Database::apri(percorso); });
+    leggi(esegui, archivio);
     esegui([&] {
         if (archivio.impostato())
             archivio.chiudi();
     });
-    return liste;
+}
+
+constexpr std::array<CampoLista, 3> CampiListe{CampoLista::Tipo, CampoLista::Soggetto,
+                                               CampoLista::TipologiaConto};
+
+std::array<OrigineLista, 3> perCampo(const OriginiListe &o)
+{
+    return {o.tipo, o.soggetto, o.tipologiaConto};
+}
+
+} // namespace
+
+ListeInLettura::ListeInLettura(const QString &percorsoArchivio, const OriginiListe &origini)
+    : m_percorso(percorsoArchivio)
+    , m_origini(origini)
+{
+    const auto origine = perCampo(origini);
+    for (std::size_t i = 0; i < CampiListe.size(); ++i)
+        m_letture[i] = std::async(std::launch::async, listaSenzaPolitica, m_percorso, CampiListe[i],
+                                  origine[i]);
+}
+
+ListeRicerca ListeInLettura::prendi()
+{
+    std::array<std::optional<ListaRicerca>, 3> lette;
+    for (std::size_t i = 0; i < CampiListe.size(); ++i)
+        lette[i] = m_letture[i].get();
+    if (std::any_of(lette.begin(), lette.end(), [](const auto &l) { return !l; })) {
+        const auto origine = perCampo(m_origini);
+        sottoPolitica(m_percorso, [&](EsecutoreDati &esegui, db::Database &archivio) {
+            for (std::size_t i = 0; i < CampiListe.size(); ++i)
+                if (!lette[i])
+                    lette[i] = lista(esegui, archivio, CampiListe[i], origine[i]);
+        });
+    }
+    return {std::move(*lette[0]), std::move(*lette[1]), std::move(*lette[2])};
+}
+
+ListeRicerca CaricaListe(const QString &percorsoArchivio, const OriginiListe &origini)
+{
+    return ListeInLettura(percorsoArchivio, origini).prendi();
 }
 
 ListaRicerca CaricaLista(const QString &percorsoArchivio, CampoLista campo, OrigineLista origine)
 {
-    EsecutoreDati esegui;
-    db::Database archivio;
-    esegui([&] { archivio = db::Database::apri(percorsoArchivio); });
-    ListaRicerca l = lista(esegui, archivio, campo, origine);
-    esegui([&] {
-        if (archivio.impostato())
-            archivio.chiudi();
+    ListaRicerca l;
+    sottoPolitica(percorsoArchivio, [&](EsecutoreDati &esegui, db::Database &archivio) {
+        l = lista(esegui, archivio, campo, origine);
     });
     return l;
 }

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <future>
+#include <optional>
+
 // The proposals of the journal's three lookup lists: account (`Tipo`), party (`Soggetto`) and
 // category (`TipologiaConto`). The entry box and the filter box of a field always hold the same
 // list; the window keeps each box's text across a refill.
@@ -44,12 +48,27 @@ struct ListeRicerca {
     ListaRicerca tipologiaConto;
 };
 
-// `CaricaCombo_Click`: the three lists. The archive is opened once; each statement runs under
-// the shared retry policy, so a skipped one leaves its part of a list empty.
+// The three lists being read, each on a connection of its own in a thread of its own: they cost
+// what the longest of them costs, and the window may refresh its grid meanwhile. Those threads
+// neither wait nor show anything: what failed there is read again by prendi() under the shared
+// retry policy, on one connection, as CaricaListe always read, so a skipped statement leaves
+// its part of a list empty and the user meets each failure once.
 //
 // The history is read by seeking from one distinct value to the next on an index that starts
 // with the column (db::Database::leggiValoriDistinti), so it costs one step per distinct value
 // however many movements there are.
+class ListeInLettura {
+public:
+    ListeInLettura(const QString &percorsoArchivio, const OriginiListe &origini);
+    ListeRicerca prendi();
+
+private:
+    QString m_percorso;
+    OriginiListe m_origini;
+    std::array<std::future<std::optional<ListaRicerca>>, 3> m_letture;
+};
+
+// `CaricaCombo_Click`: the three lists, read as ListeInLettura reads them.
 ListeRicerca CaricaListe(const QString &percorsoArchivio, const OriginiListe &origini);
 
 // One field's list (`CaricaTipo`, `CaricaSoggetto`, `CaricaTipologia`).

@@ -22,7 +22,8 @@ QStringList LeggiListaVoci(const QString &percorsoArchivio, const QString &gener
     return voci;
 }
 
-QStringList LeggiListaVoci(EsecutoreDati &esegui, db::Database &archivio, const QString &genere)
+template <class Esecutore>
+QStringList LeggiListaVoci(Esecutore &esegui, db::Database &archivio, const QString &genere)
 {
     QStringList voci;
     db::Recordset rs;
@@ -37,6 +38,9 @@ QStringList LeggiListaVoci(EsecutoreDati &esegui, db::Database &archivio, const 
     });
     return voci;
 }
+
+template QStringList LeggiListaVoci(EsecutoreDati &, db::Database &, const QString &);
+template QStringList LeggiListaVoci(EsecutoreSenzaPolitica &, db::Database &, const QString &);
 
 std::optional<ErroreDb> RegistraListaVoci(const QString &percorsoArchivio, const QString &genere,
                                           const QStringList &voci)

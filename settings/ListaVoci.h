@@ -3,6 +3,7 @@
 #include "shared/db/ErroreDb.h"
 
 class EsecutoreDati;
+class EsecutoreSenzaPolitica;
 namespace db {
 class Database;
 }
@@ -20,8 +21,10 @@ int LunghezzaVoce(int richiesta);
 
 // The genere's entries in their stored order, empty ones included.
 QStringList LeggiListaVoci(const QString &percorsoArchivio, const QString &genere);
-// The same from an archive a reader of several lists keeps open, each statement run by `esegui`.
-QStringList LeggiListaVoci(EsecutoreDati &esegui, db::Database &archivio, const QString &genere);
+// The same from an archive a reader of several lists keeps open, each statement run by `esegui`
+// (EsecutoreDati, or EsecutoreSenzaPolitica off the main thread).
+template <class Esecutore>
+QStringList LeggiListaVoci(Esecutore &esegui, db::Database &archivio, const QString &genere);
 
 // Replaces the genere's rows with the entries, numbered 1 to n, in one write transaction: another
 // copy of the program sees the old list or the new one, never part of it. The failure that kept

@@ -145,6 +145,20 @@ private:
     PoliticaErrori::Procedura m_procedura;
 };
 
+// Runs statements off the main thread, where nothing may wait on the policy or show anything:
+// every failure goes out at once to the caller, which runs that work again under the shared
+// policy on the main thread.
+struct SenzaPolitica {
+    Seguito operator()(const ErroreDb &, int, bool) const { return Seguito::Propaga; }
+};
+class EsecutoreSenzaPolitica : public EsecutorePassi<SenzaPolitica> {
+public:
+    EsecutoreSenzaPolitica()
+        : EsecutorePassi(SenzaPolitica{})
+    {
+    }
+};
+
 // The bounded busy retry of the procedures that handle "locked by another user" themselves:
 // shows the busy notice and repeats the statement with no pause beyond the engine's own short
 // wait. Any other failure, and a lock that outlasts the repeats, goes to `altrimenti`.

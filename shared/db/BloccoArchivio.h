@@ -14,7 +14,8 @@ public:
     // archive). An exclusive lock this process asks for later, while no other handle holds the
     // archive, is taken by raising the presence's own lock in place and is lowered back to
     // shared on release: the process's own journal never keeps it out, and no other copy of the
-    // program can take the archive in between.
+    // program can take the archive in between. Presences are kept in one list of the process,
+    // so Presenza and Esclusivo belong to the main thread; Condiviso may be taken on any.
     enum class Modo { Condiviso, Esclusivo, Presenza };
     enum class Esito { Preso, Occupato, NonDisponibile, NonConsentito };
 

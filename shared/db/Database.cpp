@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,14 @@ QVariant valoreDellaColonna(const Istruzione &ist, int i,
 {
     const QVariant grezzo = ist.valoreGrezzo(i);
     return campo ? valoreLetto(campo->tipo, grezzo) : grezzo;
+}
+
+// Connections may be opened and closed beside the main thread (the lookup lists read in
+// parallel): the registers every connection shares are taken under this lock.
+std::mutex &registriConnessioni()
+{
+    static std::mutex m;
+    return m;
 }
 
 std::set<Connessione *> &connessioniAperte()
@@ -170,6 +179,7 @@ std::shared_ptr<Connessione> nuovaConnessione(const QString &percorso, Connessio
     c->sqlite = std::move(sqlite);
     c->blocco = std::move(blocco);
     c->percorso = percorso;
+    const std::lock_guard registri(registriConnessioni());
     connessioniAperte().insert(c.get());
     return c;
 }
@@ -299,6 +309,7 @@ void Connessione::chiudi()
 {
     if (sqlite) {
         sqlite.reset();
+        const std::lock_guard registri(registriConnessioni());
         connessioniAperte().erase(this);
     }
     blocco.rilascia();
@@ -323,12 +334,14 @@ const DefinizioneTabella &Connessione::definizione(const QString &tabella)
         identitaSchema.isEmpty() ? QString() : identitaSchema + QLatin1Char('|') + chiave;
     auto &condivise = definizioniCondivise();
     if (!condivisa.isEmpty()) {
+        const std::lock_guard registri(registriConnessioni());
         const auto trovata = condivise.constFind(condivisa);
         if (trovata != condivise.constEnd())
             return *definizioni.insert(chiave, *trovata);
     }
     const DefinizioneTabella letta = leggiDefinizione(handle(), tabella);
     if (!condivisa.isEmpty()) {
+        const std::lock_guard registri(registriConnessioni());
         if (condivise.size() > 256)
             condivise.clear();
         condivise.insert(condivisa, letta);
@@ -951,7 +964,11 @@ void copiaInFileVuoto(const QString &sorgente, const QString &vuoto)
 
 void chiudiTuttiGliArchivi()
 {
-    const auto aperte = connessioniAperte();
+    std::set<Connessione *> aperte;
+    {
+        const std::lock_guard registri(registriConnessioni());
+        aperte = connessioniAperte();
+    }
     for (Connessione *c : aperte)
         c->chiudi();
 }

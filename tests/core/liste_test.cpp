@@ -1,8 +1,10 @@
 #include "journal/IndiciMotore.h"
 #include "journal/ListeRicerca.h"
+#include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/BloccoScrittura.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,28 @@ TEST_F(Liste, EachListReadsItsOwnSource)
     EXPECT_EQ(l.tipologiaConto.voci, StoricoTipologia);
     EXPECT_EQ(CaricaLista(s_percorso, CampoLista::Soggetto, OrigineLista::Tabella).voci,
               (QStringList{"Rossi", "Fornitore X"}));
+}
+
+// The lists are read beside the main thread, where nothing may wait: on a busy archive that read
+// gives up, and the lists are read again on the main thread, which waits under the retry policy.
+TEST_F(Liste, ABusyArchiveIsWaitedForUnderTheRetryPolicy)
+{
+    const OriginiListe tutte{OrigineLista::StoricoTabella, OrigineLista::StoricoTabella,
+                             OrigineLista::StoricoTabella};
+    const ListeRicerca libero = CaricaListe(s_percorso, tutte);
+    BloccoScrittura altroUtente(s_percorso, BloccoScrittura::Modo::Esclusivo);
+    ASSERT_TRUE(altroUtente.preso());
+    int pause = 0;
+    PoliticaErrori::impostaPausa([&](double) {
+        ++pause;
+        altroUtente.rilascia();
+    });
+    const ListeRicerca atteso = CaricaListe(s_percorso, tutte);
+    PoliticaErrori::impostaPausa({});
+    EXPECT_GE(pause, 1);
+    EXPECT_EQ(atteso.tipo.voci, libero.tipo.voci);
+    EXPECT_EQ(atteso.soggetto.voci, libero.soggetto.voci);
+    EXPECT_EQ(atteso.tipologiaConto.voci, libero.tipologiaConto.voci);
 }
 
 TEST(ListeArchivioNuovo, SeparatorOnlyWhenTheHistoryHasRows)
