@@ -53,9 +53,71 @@ bool proposta(CampoLista campo, const QString &valore)
     return campo == CampoLista::Tipo ? !valore.isEmpty() : !valore.trimmed().isEmpty();
 }
 
-template <class Esecutore>
+const QString Movimenti = QStringLiteral("TabellaMovimenti");
+
+// The column's history in one run of seeks.
+QStringList storicoIntero(db::Database &archivio, const QString &colonna)
+{
+    return archivio.leggiValoriDistinti(Movimenti, colonna);
+}
+
+// A run of seeks costs one step per distinct value: over many movements the column is cut into
+// runs of about this many movements each, read side by side.
+constexpr qint64 MovimentiPerParte = 100'000;
+constexpr int MassimoParti = 4;
+
+// Values that cut the column into such runs: those of evenly spaced movements, in the column's
+// order, each once.
+QStringList puntiDiTaglio(db::Database &archivio, const QString &colonna)
+{
+    db::Recordset ultimo =
+        archivio.apriRecordset(QStringLiteral("SELECT MAX(Indice) AS N FROM TabellaMovimenti"));
+    const qint64 ultimoIndice = ultimo.campo(QStringLiteral("N")).toLongLong();
+    const int parti = int(std::clamp<qint64>(ultimoIndice / MovimentiPerParte, 1, MassimoParti));
+    QStringList tagli;
+    for (int k = 1; k < parti; ++k) {
+        db::Recordset r = archivio.apriRecordset(
+            QStringLiteral("SELECT %1 AS V FROM TabellaMovimenti WHERE Indice >= ? ORDER BY "
+                           "Indice LIMIT 1")
+                .arg(colonna),
+            {ultimoIndice * k / parti});
+        const QString v = r.eof() ? QString() : r.campo(QStringLiteral("V")).toString();
+        if (!v.isEmpty())
+            tagli.append(v);
+    }
+    std::sort(tagli.begin(), tagli.end(),
+              [](const QString &a, const QString &b) { return db::confrontaTesti(a, b) < 0; });
+    tagli.erase(std::unique(tagli.begin(), tagli.end(),
+                            [](const QString &a, const QString &b) {
+                                return db::confrontaTesti(a, b) == 0;
+                            }),
+                tagli.end());
+    return tagli;
+}
+
+// The column's history read in runs side by side, each run beyond the first on a connection of
+// its own. A failure of any run goes out as from the whole read.
+QStringList storicoInParti(const QString &percorso, db::Database &archivio, const QString &colonna)
+{
+    const QStringList tagli = puntiDiTaglio(archivio, colonna);
+    const auto fine = [&](qsizetype k) {
+        return k < tagli.size() ? std::optional(tagli[k]) : std::nullopt;
+    };
+    std::vector<std::future<QStringList>> seguenti;
+    for (qsizetype k = 0; k < tagli.size(); ++k)
+        seguenti.push_back(std::async(std::launch::async, [&, k] {
+            db::Database propria = db::Database::apri(percorso);
+            return propria.leggiValoriDistinti(Movimenti, colonna, tagli[k], fine(k + 1));
+        }));
+    QStringList valori = archivio.leggiValoriDistinti(Movimenti, colonna, {}, fine(0));
+    for (auto &parte : seguenti)
+        valori += parte.get();
+    return valori;
+}
+
+template <class Esecutore, class LetturaStorico>
 ListaRicerca lista(Esecutore &esegui, db::Database &archivio, CampoLista campo,
-                   OrigineLista origine)
+                   OrigineLista origine, LetturaStorico leggiStorico)
 {
     const DescrizioneCampo d = descrizione(campo);
     QStringList voci;
@@ -68,10 +130,7 @@ ListaRicerca lista(Esecutore &esegui, db::Database &archivio, CampoLista campo,
     ListaRicerca l{voci, origine, voci.size()};
     if (conStorico(origine)) {
         QStringList usati;
-        esegui([&] {
-            usati = archivio.leggiValoriDistinti(QStringLiteral("TabellaMovimenti"),
-                                                 QLatin1String(d.colonna));
-        });
+        esegui([&] { usati = leggiStorico(archivio, QLatin1String(d.colonna)); });
         if (!usati.isEmpty() && origine == OrigineLista::StoricoTabella) {
             l.voci.append(SeparatoreLista);
             ++l.inizioStorico;
@@ -90,7 +149,10 @@ std::optional<ListaRicerca> listaSenzaPolitica(const QString &percorso, CampoLis
     try {
         EsecutoreSenzaPolitica esegui;
         db::Database archivio = db::Database::apri(percorso);
-        ListaRicerca l = lista(esegui, archivio, campo, origine);
+        ListaRicerca l =
+            lista(esegui, archivio, campo, origine, [&](db::Database &a, const QString &c) {
+                return storicoInParti(percorso, a, c);
+            });
         archivio.chiudi();
         return l;
     } catch (const ErroreDb &) {
@@ -141,7 +203,7 @@ ListeRicerca ListeInLettura::prendi()
         sottoPolitica(m_percorso, [&](EsecutoreDati &esegui, db::Database &archivio) {
             for (std::size_t i = 0; i < CampiListe.size(); ++i)
                 if (!lette[i])
-                    lette[i] = lista(esegui, archivio, CampiListe[i], origine[i]);
+                    lette[i] = lista(esegui, archivio, CampiListe[i], origine[i], storicoIntero);
         });
     }
     return {std::move(*lette[0]), std::move(*lette[1]), std::move(*lette[2])};
@@ -156,7 +218,7 @@ ListaRicerca CaricaLista(const QString &percorsoArchivio, CampoLista campo, Orig
 {
     ListaRicerca l;
     sottoPolitica(percorsoArchivio, [&](EsecutoreDati &esegui, db::Database &archivio) {
-        l = lista(esegui, archivio, campo, origine);
+        l = lista(esegui, archivio, campo, origine, storicoIntero);
     });
     return l;
 }

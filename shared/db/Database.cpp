@@ -160,6 +160,10 @@ Intestazione verificaArchivio(const QString &percorso)
 
 ConnessionePtr apriSqlite(const QString &percorso, int flag)
 {
+    // No memory statistics: kept, they take one lock of the whole process on every allocation,
+    // which connections reading side by side would queue on. Set before SQLite first starts.
+    static const int senzaStatistiche = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(senzaStatistiche);
     sqlite3 *grezza = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(percorso).constData(), &grezza,
                                    flag | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -675,18 +679,31 @@ Database::ChiaviESomme Database::leggiChiaviESomme(const QString &sql, const QVa
 
 QStringList Database::leggiValoriDistinti(const QString &tabella, const QString &colonna)
 {
+    return leggiValoriDistinti(tabella, colonna, {}, std::nullopt);
+}
+
+QStringList Database::leggiValoriDistinti(const QString &tabella, const QString &colonna,
+                                          const QString &da, const std::optional<QString> &finoA)
+{
     const QString c = identificatore(colonna);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 %3 ?1%4 ORDER BY %1 LIMIT 1")
+                            .arg(c, identificatore(tabella));
+    const QString limite = finoA ? QStringLiteral(" AND %1 < ?2").arg(c) : QString();
     sqlite3 *h = connessione().handle();
     // One lock for all the seeks: taking and dropping it costs each seek more than the seek.
     const LetturaUnica lettura(h);
-    Istruzione ist(h, QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ? ORDER BY %1 LIMIT 1")
-                          .arg(c, identificatore(tabella)));
-    sqlite3_stmt *s = ist.handle();
+    // Bound as text, so from the start the first value is the first above ''.
+    Istruzione primo(h, sql.arg(da.isEmpty() ? QStringLiteral(">") : QStringLiteral(">="), limite));
+    Istruzione seguente(h, sql.arg(QStringLiteral(">"), limite));
+    const QByteArray fine = finoA ? finoA->toUtf8() : QByteArray();
+    QByteArray precedente = da.toUtf8();
     QStringList valori;
-    QByteArray precedente(""); // bound as text, so the first value is the first above ''
-    for (;;) {
+    for (Istruzione *ist = &primo;; ist = &seguente) {
+        sqlite3_stmt *s = ist->handle();
         sqlite3_bind_text(s, 1, precedente.constData(), int(precedente.size()), SQLITE_STATIC);
-        if (!ist.passo())
+        if (finoA)
+            sqlite3_bind_text(s, 2, fine.constData(), int(fine.size()), SQLITE_STATIC);
+        if (!ist->passo())
             break;
         precedente = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
                                 sqlite3_column_bytes(s, 0));

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -90,6 +91,10 @@ public:
     // first of them in the index's order. Each value is one seek from the one before on an
     // index that begins with the column: as quick under a million movements as under a thousand.
     QStringList leggiValoriDistinti(const QString &tabella, const QString &colonna);
+    // The same for the values from `da` (included; from the start when empty) up to `finoA` (left
+    // out; to the end when absent): the runs a reader cuts a column into to read them side by side.
+    QStringList leggiValoriDistinti(const QString &tabella, const QString &colonna,
+                                    const QString &da, const std::optional<QString> &finoA);
 
     // Runs one INSERT, UPDATE or DELETE in its own write transaction; answers the rows changed.
     int esegui(const QString &sql, const QVariantList &valori = {});

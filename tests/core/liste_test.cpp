@@ -108,6 +108,44 @@ TEST(ListeArchivioNuovo, SeparatorOnlyWhenTheHistoryHasRows)
     EXPECT_TRUE(l.tipologiaConto.voci.isEmpty()); // Null is no value
 }
 
+// Over many movements a history is read in runs side by side, cut at values of the column: the
+// runs together give the list the whole read gives, each value once however its letters are
+// spelled, also at the cuts.
+TEST(ListeArchivioGrande, ReadInRunsAsWhole)
+{
+    CartellaTemporanea dir;
+    const QString percorso = dir.percorso(QStringLiteral("Grande.mdb"));
+    creaArchivioCompleto(percorso);
+    const QStringList valori{"rossi", "Rossi",   "ROSSI",   QString::fromUtf8("Èlite"),
+                             "elite", "Bianchi", "bianchi", "Verdi",
+                             "Zeta",  "Abete"};
+    std::vector<db::Database::Comando> righe;
+    // Few rows, but keys spread as over 400 000 movements: the read is cut into runs.
+    for (int i = 0; i < 400; ++i) {
+        const QString v = valori[i % valori.size()];
+        righe.push_back({QStringLiteral("INSERT INTO TabellaMovimenti (Indice, Data, Tipo, "
+                                        "Soggetto, TipologiaConto) VALUES (?, '2024-01-01', ?, "
+                                        "?, ?)"),
+                         {1 + i * 1000, v + QString::number(i % 3), v, v.toUpper()}});
+    }
+    db::Database archivio = db::Database::apri(percorso);
+    archivio.eseguiTutte(righe);
+    archivio.chiudi();
+    const ListeRicerca inParti = CaricaListe(
+        percorso, {OrigineLista::Storico, OrigineLista::Storico, OrigineLista::Storico});
+    const auto intera = [&](CampoLista c) {
+        return CaricaLista(percorso, c, OrigineLista::Storico).voci;
+    };
+    EXPECT_EQ(inParti.tipo.voci, intera(CampoLista::Tipo));
+    EXPECT_EQ(inParti.soggetto.voci, intera(CampoLista::Soggetto));
+    EXPECT_EQ(inParti.tipologiaConto.voci, intera(CampoLista::TipologiaConto));
+    // Accents tell texts apart; letter case does not.
+    EXPECT_EQ(inParti.soggetto.voci,
+              (QStringList{"Abete", "Bianchi", "elite", QString::fromUtf8("Èlite"), "rossi",
+                           "Verdi", "Zeta"}));
+    EXPECT_EQ(inParti.tipo.voci.size(), 7 * 3);
+}
+
 // After a save a list is read again only when the saved value would add to its history.
 TEST_F(Liste, ASavedValueIsNewOnlyWhenTheHistoryLacksIt)
 {
