@@ -204,6 +204,7 @@ private:
     void costruisciGriglia(QWidget &area);
     void costruisciOrdinamento(QWidget &barra);
     void AggiornaGriglia_Click(const StatoFiltro &stato);
+    void assicuraIndici();
     void DimensionaGriglia_Click();
     void RigheArt_SelChange();
     bool RigheArt_KeyPress(const QKeyEvent &tasto);

@@ -245,20 +245,21 @@ bool F_Contabrio::creaArchivioMancante()
 
 void F_Contabrio::ripristinaOpzioni()
 {
+    const VariabiliLette variabili;
     impostaOpzione(*m_conAnteprima, true);
-    impostaOpzione(*m_conAnteprima, LeggiVariabileBooleana(Chiavi::F_Contabrio_ConAnteprima));
-    impostaOpzione(*m_diretta, LeggiVariabileBooleana(Chiavi::F_Contabrio_Diretta));
+    impostaOpzione(*m_conAnteprima, variabili.booleana(Chiavi::F_Contabrio_ConAnteprima));
+    impostaOpzione(*m_diretta, variabili.booleana(Chiavi::F_Contabrio_Diretta));
 
     impostaOpzione(*m_conAnteprimaGr, true);
-    impostaOpzione(*m_conAnteprimaGr, LeggiVariabileBooleana(Chiavi::F_Contabrio_ConAnteprimaGr));
-    impostaOpzione(*m_direttaGr, LeggiVariabileBooleana(Chiavi::F_Contabrio_DirettaGr));
+    impostaOpzione(*m_conAnteprimaGr, variabili.booleana(Chiavi::F_Contabrio_ConAnteprimaGr));
+    impostaOpzione(*m_direttaGr, variabili.booleana(Chiavi::F_Contabrio_DirettaGr));
 
-    impostaOpzione(*m_crescente, LeggiVariabileBooleana(Chiavi::F_Contabrio_Crescente));
-    impostaOpzione(*m_decrescente, LeggiVariabileBooleana(Chiavi::F_Contabrio_Decrescente));
+    impostaOpzione(*m_crescente, variabili.booleana(Chiavi::F_Contabrio_Crescente));
+    impostaOpzione(*m_decrescente, variabili.booleana(Chiavi::F_Contabrio_Decrescente));
     if (!m_crescente->isChecked() && !m_decrescente->isChecked())
         m_decrescente->setChecked(true);
 
-    m_inverti->setChecked(invertiDaTesto(LeggiVariabile(Chiavi::F_Contabrio_Inverti)));
+    m_inverti->setChecked(invertiDaTesto(variabili.valore(Chiavi::F_Contabrio_Inverti)));
 }
 
 // Activation ---------------------------------------------------------------------------------
@@ -270,6 +271,8 @@ void F_Contabrio::Form_Activate()
         return;
     leggiParametri();
     ConfiguraCampi_Click();
+    // The lists' seeks use the engine's indexes, and would keep their building out.
+    assicuraIndici();
     const std::array<OrigineLista, 3> origini = originiListe();
     m_listeAvviate = std::make_unique<ListeInLettura>(
         PercorsoArchivio, OriginiListe{origini[0], origini[1], origini[2]});
@@ -282,30 +285,31 @@ void F_Contabrio::Form_Activate()
 
 void F_Contabrio::leggiParametri()
 {
-    NomeCampoData = LeggiVariabile(Chiavi::NomeDeiCampi_Data);
-    NomeCampoDescrizione = LeggiVariabile(Chiavi::NomeDeiCampi_Descrizione);
-    NomeCampoTipo = LeggiVariabile(Chiavi::NomeDeiCampi_Tipo);
-    OrigineComboTipo = letteraOrigine(LeggiVariabile(Chiavi::NomeDeiCampi_Combo_Tipo));
-    NomeCampoSoggetto = LeggiVariabile(Chiavi::NomeDeiCampi_Soggetto);
-    OrigineComboSoggetto = letteraOrigine(LeggiVariabile(Chiavi::NomeDeiCampi_Combo_Soggetto));
-    NomeCampoTipologiaConto = LeggiVariabile(Chiavi::NomeDeiCampi_TipologiaConto);
+    const VariabiliLette variabili;
+    NomeCampoData = variabili.valore(Chiavi::NomeDeiCampi_Data);
+    NomeCampoDescrizione = variabili.valore(Chiavi::NomeDeiCampi_Descrizione);
+    NomeCampoTipo = variabili.valore(Chiavi::NomeDeiCampi_Tipo);
+    OrigineComboTipo = letteraOrigine(variabili.valore(Chiavi::NomeDeiCampi_Combo_Tipo));
+    NomeCampoSoggetto = variabili.valore(Chiavi::NomeDeiCampi_Soggetto);
+    OrigineComboSoggetto = letteraOrigine(variabili.valore(Chiavi::NomeDeiCampi_Combo_Soggetto));
+    NomeCampoTipologiaConto = variabili.valore(Chiavi::NomeDeiCampi_TipologiaConto);
     OrigineComboTipologiaConto =
-        letteraOrigine(LeggiVariabile(Chiavi::NomeDeiCampi_Combo_TipologiaConto));
-    NomeCampoDataCompetenza = LeggiVariabile(Chiavi::NomeDeiCampi_DataCompetenza);
+        letteraOrigine(variabili.valore(Chiavi::NomeDeiCampi_Combo_TipologiaConto));
+    NomeCampoDataCompetenza = variabili.valore(Chiavi::NomeDeiCampi_DataCompetenza);
 
     DataCompetenzaAttiva =
-        LeggiVariabile(Chiavi::NomeDeiCampi_DataCompetenza_SN) == QLatin1String("S");
+        variabili.valore(Chiavi::NomeDeiCampi_DataCompetenza_SN) == QLatin1String("S");
     if (DataCompetenzaAttiva)
-        MostraFiltroCompetenza(true, LeggiVariabileBooleana(Chiavi::F_FDataDiCompetenzaVisibile));
+        MostraFiltroCompetenza(true, variabili.booleana(Chiavi::F_FDataDiCompetenzaVisibile));
     else
         MostraFiltroCompetenza(false, false);
 
     PropostaDataCompetenza =
-        LeggiVariabile(Chiavi::NomeDeiCampi_Proponi_DataCampetenza_SN) == QLatin1String("S");
-    NomeCampoDare = LeggiVariabile(Chiavi::NomeDeiCampi_Dare);
-    NomeCampoAvere = LeggiVariabile(Chiavi::NomeDeiCampi_Avere);
-    SuggerimentiAttivi = NumeroIniziale(LeggiVariabile(Chiavi::Contabrio_Suggerimenti)) == 1.0;
-    impostaVisibilita(VisibilitaDaLettera(LeggiVariabile(Chiavi::F_Contabrio_VNT)));
+        variabili.valore(Chiavi::NomeDeiCampi_Proponi_DataCampetenza_SN) == QLatin1String("S");
+    NomeCampoDare = variabili.valore(Chiavi::NomeDeiCampi_Dare);
+    NomeCampoAvere = variabili.valore(Chiavi::NomeDeiCampi_Avere);
+    SuggerimentiAttivi = NumeroIniziale(variabili.valore(Chiavi::Contabrio_Suggerimenti)) == 1.0;
+    impostaVisibilita(VisibilitaDaLettera(variabili.valore(Chiavi::F_Contabrio_VNT)));
 }
 
 void F_Contabrio::impostaVisibilita(Visibilita v)

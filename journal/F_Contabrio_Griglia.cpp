@@ -138,12 +138,16 @@ void F_Contabrio::Aggiorna_Click()
         scorriAllaRiga(m_modello->primaRigaVisibile());
 }
 
+void F_Contabrio::assicuraIndici()
+{
+    // Built once per load; one that could not be built (a busy archive) is tried again.
+    if (!m_indiciAssicurati)
+        m_indiciAssicurati = AssicuraIndiciMotore(PercorsoArchivio);
+}
+
 void F_Contabrio::AggiornaGriglia_Click(const StatoFiltro &stato)
 {
-    if (!m_indiciAssicurati) {
-        m_indiciAssicurati = true;
-        AssicuraIndiciMotore(PercorsoArchivio);
-    }
+    assicuraIndici();
     m_righeArt->setUpdatesEnabled(false);
     const auto mostra = qScopeGuard([this] { m_righeArt->setUpdatesEnabled(true); });
     // An archive that could not be read is not shown as an empty journal without a word.

@@ -6,6 +6,7 @@
 #include "shared/db/Database.h"
 
 #include <algorithm>
+#include <system_error>
 
 OrigineLista OrigineDaTesto(const QString &testo)
 {
@@ -155,7 +156,8 @@ std::optional<ListaRicerca> listaSenzaPolitica(const QString &percorso, CampoLis
             });
         archivio.chiudi();
         return l;
-    } catch (const ErroreDb &) {
+    } catch (...) {
+        // Whatever stopped it, a thread that would not start included: the main thread reads it.
         return std::nullopt;
     }
 }
@@ -188,16 +190,21 @@ ListeInLettura::ListeInLettura(const QString &percorsoArchivio, const OriginiLis
     , m_origini(origini)
 {
     const auto origine = perCampo(origini);
-    for (std::size_t i = 0; i < CampiListe.size(); ++i)
-        m_letture[i] = std::async(std::launch::async, listaSenzaPolitica, m_percorso, CampiListe[i],
-                                  origine[i]);
+    for (std::size_t i = 0; i < CampiListe.size(); ++i) {
+        try {
+            m_letture[i] = std::async(std::launch::async, listaSenzaPolitica, m_percorso,
+                                      CampiListe[i], origine[i]);
+        } catch (const std::system_error &) {
+            // No thread for it: prendi() reads it on the main thread.
+        }
+    }
 }
 
 ListeRicerca ListeInLettura::prendi()
 {
     std::array<std::optional<ListaRicerca>, 3> lette;
     for (std::size_t i = 0; i < CampiListe.size(); ++i)
-        lette[i] = m_letture[i].get();
+        lette[i] = m_letture[i].valid() ? m_letture[i].get() : std::nullopt;
     if (std::any_of(lette.begin(), lette.end(), [](const auto &l) { return !l; })) {
         const auto origine = perCampo(m_origini);
         sottoPolitica(m_percorso, [&](EsecutoreDati &esegui, db::Database &archivio) {

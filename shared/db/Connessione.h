@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace db {
@@ -20,6 +21,7 @@ struct Connessione {
     QString percorso;
     QHash<QString, DefinizioneTabella> definizioni; // by lower-case table name
     QString identitaSchema; // the schema as the header told at opening; "" to share nothing
+    std::thread::id proprietario = std::this_thread::get_id(); // the thread that opened it
 
     ~Connessione();
     bool aperta() const { return sqlite != nullptr; }

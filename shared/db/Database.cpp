@@ -981,10 +981,14 @@ void copiaInFileVuoto(const QString &sorgente, const QString &vuoto)
 
 void chiudiTuttiGliArchivi()
 {
-    std::set<Connessione *> aperte;
+    // Only this thread's: a connection another thread is reading on is that thread's to close,
+    // and the process's end lets its file and its lock go.
+    std::vector<Connessione *> aperte;
     {
         const std::lock_guard registri(registriConnessioni());
-        aperte = connessioniAperte();
+        for (Connessione *c : connessioniAperte())
+            if (c->proprietario == std::this_thread::get_id())
+                aperte.push_back(c);
     }
     for (Connessione *c : aperte)
         c->chiudi();

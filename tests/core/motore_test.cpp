@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using db::Database;
 using db::Recordset;
@@ -284,4 +286,28 @@ TEST_F(Motore, TheHolderOfTheExclusiveLockStillReadsTheArchive)
     Database sottoBlocco = Database::apriSottoBlocco(percorso);
     EXPECT_EQ(
         sottoBlocco.apriRecordset(QStringLiteral("SELECT * FROM TabellaMovimenti")).conteggio(), 1);
+}
+
+// At a sudden end the main thread closes what it opened; an archive another thread is reading
+// is left to that thread, which may be in the middle of a statement on it.
+TEST_F(Motore, ClosingEverythingAtTheEndLeavesOtherThreadsConnections)
+{
+    Database mia = Database::apri(percorso);
+    std::promise<void> aperta, chiuse;
+    bool letta = false;
+    std::thread lettore([&] {
+        Database sua = Database::apri(percorso);
+        aperta.set_value();
+        chiuse.get_future().wait();
+        try {
+            letta = !sua.apriRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM Variabili")).eof();
+        } catch (const ErroreDb &) {
+        }
+    });
+    aperta.get_future().wait();
+    db::chiudiTuttiGliArchivi();
+    EXPECT_FALSE(mia.impostato());
+    chiuse.set_value();
+    lettore.join();
+    EXPECT_TRUE(letta);
 }
