@@ -12,7 +12,6 @@ int main(int argc, char *argv[])
     db::ignoraSegnaleLimiteFile();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Contabrio"));
-    impostaCarattereProgramma();
     preparaInterfaccia();
     CollegaFinestre();
     AvvioSelezione avvio(CartellaEseguibile());

@@ -6,6 +6,7 @@
 #include "shared/Descrittore.h"
 #include "shared/FileIni.h"
 #include "shared/Globali.h"
+#include "shared/db/FileProvvisorio.h"
 
 #include <QFile>
 #include <QSysInfo>
@@ -64,16 +65,7 @@ StatoCartella statoCartella(const Descrittore &cartella)
 
 bool scriviTutto(int fd, const QByteArray &byte)
 {
-    qsizetype scritti = 0;
-    while (scritti < byte.size()) {
-        const ssize_t n = ::write(fd, byte.constData() + scritti, size_t(byte.size() - scritti));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        scritti += n;
-    }
-    return ::fsync(fd) == 0;
+    return db::scriviTutto(fd, byte.constData(), byte.size()) && ::fsync(fd) == 0;
 }
 
 // The file's bytes read through its descriptor, from the start; no more than `massimo` + 1.

@@ -79,16 +79,15 @@ void BM_Aggiornamento(benchmark::State &state, Filtro filtro)
     qint64 righeGrezze = 0;
     for (auto _ : state) {
         ModelloGriglia m;
-        confronto.misura(
-            [&] {
-                const std::size_t prima = heapInUso();
-                aggiorna(m, percorso, stato);
-                heap = heapInUso() - std::min(prima, heapInUso());
-            },
-            [&] {
-                db::ConnessionePtr grezza = ApriGrezza(percorso);
-                righeGrezze = AggiornamentoGrezzo(grezza.get(), stato);
-            });
+        // Read outside the timed parts; the floor frees all it takes.
+        const std::size_t prima = heapInUso();
+        confronto.misura([&] { aggiorna(m, percorso, stato); },
+                         [&] {
+                             db::ConnessionePtr grezza = ApriGrezza(percorso);
+                             righeGrezze = AggiornamentoGrezzo(grezza.get(), stato);
+                         });
+        const std::size_t dopo = heapInUso();
+        heap = dopo - std::min(prima, dopo);
         memoria = m.memoriaOccupata();
         righe = std::size_t(m.rowCount());
     }

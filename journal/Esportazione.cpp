@@ -2,6 +2,7 @@
 
 #include "ScritturaFoglio.h"
 #include "VerificaEsportazione.h"
+#include "ZipLetto.h"
 #include "shared/db/ErroreDb.h"
 #include "shared/db/FileProvvisorio.h"
 
@@ -18,18 +19,13 @@
 
 namespace {
 
-struct ChiudiZip {
-    void operator()(void *zip) const { unzClose(zip); }
-};
-using Zip = std::unique_ptr<void, ChiudiZip>;
-
 // A template is a sheet with a few titles. A part that unpacks to more is no template, but may
 // be a small file that would fill the memory.
 constexpr ZPOS64_T MassimoParteModello = 8 * 1024 * 1024;
 
 // One part of the package, whole; nothing when it is missing, unreadable or larger than a
 // template's part can be.
-std::optional<QByteArray> voce(const Zip &zip, const QString &nome)
+std::optional<QByteArray> voce(const ZipLetto &zip, const QString &nome)
 {
     if (unzLocateFile(zip.get(), nome.toUtf8().constData(), 0) != UNZ_OK)
         return std::nullopt;
@@ -58,7 +54,7 @@ QString attributo(const QXmlStreamReader &xml, QLatin1String nome)
 }
 
 // The sheet's part name inside the package, from the workbook and its relationships.
-std::optional<QString> parteDelFoglio(const Zip &zip)
+std::optional<QString> parteDelFoglio(const ZipLetto &zip)
 {
     const auto libro = voce(zip, QStringLiteral("xl/workbook.xml"));
     const auto relazioni = voce(zip, QStringLiteral("xl/_rels/workbook.xml.rels"));
@@ -85,7 +81,7 @@ std::optional<QString> parteDelFoglio(const Zip &zip)
     return std::nullopt;
 }
 
-QStringList testiCondivisi(const Zip &zip)
+QStringList testiCondivisi(const ZipLetto &zip)
 {
     QStringList testi;
     const auto dati = voce(zip, QStringLiteral("xl/sharedStrings.xml"));
@@ -179,7 +175,7 @@ bool ModelloFoglio::colonnaAPiena(int riga) const
 
 std::optional<ModelloFoglio> LeggiModello(const QString &percorso)
 {
-    const Zip zip(unzOpen64(QFile::encodeName(percorso).constData()));
+    const ZipLetto zip = apriZip(percorso);
     if (!zip)
         return std::nullopt;
     const std::optional<QString> parte = parteDelFoglio(zip);

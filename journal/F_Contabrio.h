@@ -227,7 +227,7 @@ private:
     // After a save: refills only the lists that lack a value the saved movement brought.
     void caricaListeConValoriNuovi(const Movimento &salvato);
     // The lists as last read; the refills a save asks for (all three for any other caller).
-    std::array<OrigineLista, 3> originiListe() const;
+    OriginiListe originiListe() const;
     ListeRicerca m_liste;
     bool m_listeLette = false;
     std::array<bool, 3> m_listeDaRileggere{true, true, true};

@@ -273,9 +273,7 @@ void F_Contabrio::Form_Activate()
     ConfiguraCampi_Click();
     // The lists' seeks use the engine's indexes, and would keep their building out.
     assicuraIndici();
-    const std::array<OrigineLista, 3> origini = originiListe();
-    m_listeAvviate = std::make_unique<ListeInLettura>(
-        PercorsoArchivio, OriginiListe{origini[0], origini[1], origini[2]});
+    m_listeAvviate = std::make_unique<ListeInLettura>(PercorsoArchivio, originiListe());
     Aggiorna_Click();
     CaricaCombo_Click();
     m_listeAvviate.reset();

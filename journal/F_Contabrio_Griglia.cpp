@@ -140,9 +140,11 @@ void F_Contabrio::Aggiorna_Click()
 
 void F_Contabrio::assicuraIndici()
 {
-    // Built once per load; one that could not be built (a busy archive) is tried again.
-    if (!m_indiciAssicurati)
-        m_indiciAssicurati = AssicuraIndiciMotore(PercorsoArchivio);
+    // Once per load: an archive that cannot take them (read-only) is not asked at every refresh.
+    if (!m_indiciAssicurati) {
+        m_indiciAssicurati = true;
+        AssicuraIndiciMotore(PercorsoArchivio);
+    }
 }
 
 void F_Contabrio::AggiornaGriglia_Click(const StatoFiltro &stato)

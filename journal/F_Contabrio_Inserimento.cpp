@@ -176,8 +176,8 @@ void F_Contabrio::registraRiga()
     // What is saved, which the lists are checked against once the save is done.
     const RigaMovimento scritta = RigaInserimento();
     const int rigaInCima = RigaInCimaGriglia();
-    const Salvataggio esito = SalvaMovimento(PercorsoArchivio, RigaInserimento(),
-                                             ChiediConfermaSovrascrittura, m_presenza.get());
+    const Salvataggio esito =
+        SalvaMovimento(PercorsoArchivio, scritta, ChiediConfermaSovrascrittura, m_presenza.get());
     switch (esito.esito) {
     case EsitoSalvataggio::Rinuncia:
         return;

@@ -8,39 +8,31 @@
 
 #include <utility>
 
-namespace {
-
-constexpr std::array<CampoLista, 3> Campi{CampoLista::Tipo, CampoLista::Soggetto,
-                                          CampoLista::TipologiaConto};
-
-} // namespace
-
 void F_Contabrio::CaricaCombo_Click()
 {
     // Every caller but a save refills all three; a save only those it gave a new value.
     const std::array<bool, 3> daRileggere =
         std::exchange(m_listeDaRileggere, std::array<bool, 3>{true, true, true});
-    const std::array<OrigineLista, 3> origini = originiListe();
+    const OriginiListe origini = originiListe();
     const std::array<ListaRicerca *, 3> liste{&m_liste.tipo, &m_liste.soggetto,
                                               &m_liste.tipologiaConto};
     std::unique_ptr<ListeInLettura> avviate = std::move(m_listeAvviate);
     if (daRileggere == std::array<bool, 3>{true, true, true}) {
         if (!avviate)
-            avviate = std::make_unique<ListeInLettura>(
-                PercorsoArchivio, OriginiListe{origini[0], origini[1], origini[2]});
+            avviate = std::make_unique<ListeInLettura>(PercorsoArchivio, origini);
         m_liste = avviate->prendi();
     } else {
-        for (std::size_t i = 0; i < Campi.size(); ++i)
+        for (std::size_t i = 0; i < CampiListe.size(); ++i)
             if (daRileggere[i])
-                *liste[i] = CaricaLista(PercorsoArchivio, Campi[i], origini[i]);
+                *liste[i] = CaricaLista(PercorsoArchivio, CampiListe[i], perCampo(origini)[i]);
     }
-    for (std::size_t i = 0; i < Campi.size(); ++i)
+    for (std::size_t i = 0; i < CampiListe.size(); ++i)
         if (daRileggere[i])
             riempiLista(i, liste[i]->voci);
     m_listeLette = true;
 }
 
-std::array<OrigineLista, 3> F_Contabrio::originiListe() const
+OriginiListe F_Contabrio::originiListe() const
 {
     return {OrigineDaTesto(OrigineComboTipo), OrigineDaTesto(OrigineComboSoggetto),
             OrigineDaTesto(OrigineComboTipologiaConto)};
@@ -52,12 +44,12 @@ void F_Contabrio::caricaListeConValoriNuovi(const Movimento &salvato)
                                                 &salvato.tipologiaConto};
     const std::array<const ListaRicerca *, 3> liste{&m_liste.tipo, &m_liste.soggetto,
                                                     &m_liste.tipologiaConto};
-    const std::array<OrigineLista, 3> origini = originiListe();
+    const std::array<OrigineLista, 3> origini = perCampo(originiListe());
     std::array<bool, 3> nuovi{};
     // A list read from another source, or never read, is read now whatever was saved.
-    for (std::size_t i = 0; i < Campi.size(); ++i)
+    for (std::size_t i = 0; i < CampiListe.size(); ++i)
         nuovi[i] = !m_listeLette || liste[i]->origine != origini[i] ||
-                   ValoreNuovoPerLista(*liste[i], Campi[i], *valori[i]);
+                   ValoreNuovoPerLista(*liste[i], CampiListe[i], *valori[i]);
     if (nuovi == std::array<bool, 3>{})
         return;
     m_listeDaRileggere = nuovi;

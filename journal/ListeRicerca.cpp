@@ -175,14 +175,6 @@ template <class Lettura> void sottoPolitica(const QString &percorso, Lettura leg
     });
 }
 
-constexpr std::array<CampoLista, 3> CampiListe{CampoLista::Tipo, CampoLista::Soggetto,
-                                               CampoLista::TipologiaConto};
-
-std::array<OrigineLista, 3> perCampo(const OriginiListe &o)
-{
-    return {o.tipo, o.soggetto, o.tipologiaConto};
-}
-
 } // namespace
 
 ListeInLettura::ListeInLettura(const QString &percorsoArchivio, const OriginiListe &origini)

@@ -31,6 +31,14 @@ struct OriginiListe {
     OrigineLista tipologiaConto = OrigineLista::Tabella;
 };
 
+// The three fields in the order of the three lists, and their sources in that order.
+inline constexpr std::array<CampoLista, 3> CampiListe{CampoLista::Tipo, CampoLista::Soggetto,
+                                                      CampoLista::TipologiaConto};
+inline std::array<OrigineLista, 3> perCampo(const OriginiListe &o)
+{
+    return {o.tipo, o.soggetto, o.tipologiaConto};
+}
+
 // One field's list, top to bottom: the managed entries in their stored order (empty ones left
 // out), the separator (for "S+T", when any movement carries a value), then the distinct values
 // of the movements in ascending order, hidden movements included. Values that differ only in

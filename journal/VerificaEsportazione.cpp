@@ -1,4 +1,5 @@
 #include "VerificaEsportazione.h"
+#include "ZipLetto.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -16,10 +17,6 @@ const char ParteFoglio[] = "xl/worksheets/sheet1.xml";
 
 // The dimension sits near the start of the sheet; the last row and the closing tags at its end.
 constexpr qsizetype Estremo = 4 * 1024 * 1024; // a row, however long its texts
-
-struct ChiudiZip {
-    void operator()(void *zip) const { unzClose(zip); }
-};
 
 // The two ends of a part, read whole and checked against its checksum; nothing when it is not
 // there or does not unpack.
@@ -99,7 +96,7 @@ int ultimaRigaDellaDimensione(const QByteArray &inizio)
 
 bool FoglioScrittoPerIntero(const QString &libro)
 {
-    const std::unique_ptr<void, ChiudiZip> zip(unzOpen64(QFile::encodeName(libro).constData()));
+    const ZipLetto zip = apriZip(libro);
     if (!zip)
         return false;
     const std::optional<EstremiParte> parte = estremi(zip.get());

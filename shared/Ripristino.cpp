@@ -105,10 +105,12 @@ QString conservaCopiaSicurezza(const QString &archivio, const QString &cartellaP
 {
     if (!QFileInfo::exists(archivio))
         return {}; // no archive, nothing to keep
-    const QString cartella =
-        cartellaScrivibile(cartellaPreferita) ? cartellaPreferita : cartellaRiserva;
-    if (!cartellaScrivibile(cartella))
-        throw ErroreDb::di(NumeroErrore::PercorsoNonValido, cartella);
+    QString cartella = cartellaPreferita;
+    if (!cartellaScrivibile(cartella)) {
+        cartella = cartellaRiserva;
+        if (!cartellaScrivibile(cartella))
+            throw ErroreDb::di(NumeroErrore::PercorsoNonValido, cartella);
+    }
     const QString base =
         NomeCopiaSicurezza(QFileInfo(archivio).fileName(), QDateTime::currentDateTime());
     for (int n = 1;; ++n) {

@@ -70,6 +70,18 @@ ErroreDb erroreDelDisco(int errore, const QString &percorso)
     }
 }
 
+void sincronizzaCartella(const QString &cartella)
+{
+    const int fd =
+        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 bool scriviTutto(int fd, const char *dati, qint64 quanti)
 {
     while (quanti > 0) {
@@ -83,18 +95,6 @@ bool scriviTutto(int fd, const char *dati, qint64 quanti)
     }
     return true;
 }
-
-void sincronizzaCartella(const QString &cartella)
-{
-    const int fd =
-        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-} // namespace
 
 FileProvvisorio::FileProvvisorio(const QString &destinazione)
     : m_destinazione(destinazione)

@@ -67,6 +67,9 @@ bool processoFinito(qint64 pid);
 void rimuoviProvvisoriAbbandonati(const QString &cartella, const QString &nomeFinale = {},
                                   std::chrono::seconds etaMinima = std::chrono::hours(1));
 
+// Writes all `quanti` bytes to `fd`, going on after an interrupted write; false on any failure.
+bool scriviTutto(int fd, const char *dati, qint64 quanti);
+
 // A write past the process's file-size limit then fails with EFBIG, like one on a full disk,
 // instead of ending the program with SIGXFSZ before it can say anything. Called at start.
 void ignoraSegnaleLimiteFile();

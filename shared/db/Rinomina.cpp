@@ -10,16 +10,6 @@
 
 namespace db {
 
-bool sincronizzaFile(const QString &percorso)
-{
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool fatto = ::fsync(fd) == 0;
-    ::close(fd);
-    return fatto;
-}
-
 namespace rinomina {
 
 int conCollegamento(const QByteArray &da, const QByteArray &a)

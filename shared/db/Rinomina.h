@@ -4,9 +4,6 @@
 
 namespace db {
 
-// Writes a file's data through to the disk; false when it cannot.
-bool sincronizzaFile(const QString &percorso);
-
 // Renames `da` to `a` unless something already stands at `a`. Returns 0, or the errno of the
 // failure (EEXIST when the destination exists). The archive's own files live on local disks and
 // on network shares alike, and not every file system can refuse the replacement in the rename

@@ -2,11 +2,11 @@
 
 #include "shared/Messaggi.h"
 #include "shared/ui/Controlli.h"
+#include "shared/ui/TastiFinestra.h"
 
 #include <QHBoxLayout>
 #include <QImage>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -100,6 +100,7 @@ AnteprimaStampa::AnteprimaStampa(std::unique_ptr<SorgentePagine> pagine, const Q
     connect(m_numero, &QLineEdit::returnPressed, this, &AnteprimaStampa::paginaDigitata);
     connect(stampa, &QPushButton::clicked, this, &AnteprimaStampa::stampa);
     connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
+    escPreme(*this, *chiudi);
 
     setGeometry(GeometriaNelloSchermo(DimensioneVoluta, screen()->availableGeometry(),
                                       cornicePrevista(*this)));
@@ -121,16 +122,6 @@ void AnteprimaStampa::paginaDigitata()
 {
     vaiAPagina(m_numero->text().toInt() - 1);
     m_numero->setText(QString::number(m_pagina + 1));
-}
-
-void AnteprimaStampa::keyPressEvent(QKeyEvent *evento)
-{
-    // Escape reaches the window from whichever of its controls has the focus: none uses it.
-    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(evento);
 }
 
 void AnteprimaStampa::stampa()

@@ -29,9 +29,6 @@ public:
     int pagineDisegnate() const { return m_disegnate; }
     void vaiAPagina(int pagina);
 
-protected:
-    void keyPressEvent(QKeyEvent *evento) override;
-
 private:
     void mostraPagina();
     void paginaDigitata();

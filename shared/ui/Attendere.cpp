@@ -28,19 +28,14 @@ Attendere::Attendere()
     resize(twips(5985), twips(810));
     move(twips(4245), twips(3735)); // where it was designed: it does not open centred
 
-    QPalette sfondo = palette();
-    sfondo.setColor(QPalette::Window, QColor(192, 192, 255));
-    setPalette(sfondo);
-    setAutoFillBackground(true);
+    impostaSfondo(*this, QColor(192, 192, 255));
 
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setAccessibleName(m_label1->text());
     m_label1->setAttribute(Qt::WA_TranslucentBackground);
     QFont carattere(QStringLiteral("Arial"), 18, QFont::Bold);
     m_label1->setFont(carattere);
-    QPalette rosso = m_label1->palette();
-    rosso.setColor(QPalette::WindowText, Qt::red);
-    m_label1->setPalette(rosso);
+    impostaColoreTesto(*m_label1, Qt::red);
     m_label1->setGeometry(0, 0, width(), height());
     m_label1->setAlignment(Qt::AlignCenter);
 

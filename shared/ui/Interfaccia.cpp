@@ -1,5 +1,6 @@
 #include "Interfaccia.h"
 
+#include "CarattereProgramma.h"
 #include "FuocoInVista.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 void preparaInterfaccia()
 {
+    impostaCarattereProgramma();
     if (!caricaTraduzioniQt())
         qWarning("Qt's Italian translations are not installed: its dialogs will speak English");
     limitaFuocoAiControlliInVista();

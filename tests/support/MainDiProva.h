@@ -18,7 +18,6 @@
     {                                                                                              \
         db::ignoraSegnaleLimiteFile();                                                             \
         QApplication app(argc, argv);                                                              \
-        impostaCarattereProgramma();                                                               \
         preparaInterfaccia();                                                                      \
         vietaTerminazione();                                                                       \
         CollegaFinestre();                                                                         \

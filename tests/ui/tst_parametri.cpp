@@ -14,6 +14,7 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/Controlli.h"
+#include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/ParametriAperti.h"
@@ -124,10 +125,7 @@ private:
         db::Database::apri(PercorsoArchivio)
             .esegui(QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"),
                     {VersioneProgramma});
-        F_Contabrio &g = *F_Contabrio::mostra();
-        if (!QTest::qWaitForWindowActive(&g))
-            qFatal("the journal never became active");
-        return g;
+        return caricaGiornale();
     }
     static QStringList memorizzate(const QString &genere)
     {
