@@ -28,6 +28,7 @@
 #include <csignal>
 #include <sqlite3.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,10 +100,15 @@ public:
         int u[2];
         if (::pipe(p) != 0 || ::pipe(u) != 0)
             return;
+        const pid_t genitore = ::getpid();
         m_pid = ::fork();
         // A process of its own, started afresh: a forked copy of this one would carry its
         // windows and the threads behind them, which the retry policy's busy notice would use.
+        // It ends with this process, however this one ends: left behind, it would save for ever
+        // and hold the output that the test runner waits on.
         if (m_pid == 0) {
+            if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != genitore)
+                ::_exit(1);
             const QByteArray archivio = QFile::encodeName(percorso);
             const std::string da = std::to_string(p[1]), a = std::to_string(u[1]);
             ::execl("/proc/self/exe", "contabrio_bench", OpzioneScrittore, archivio.constData(),
@@ -184,10 +190,15 @@ void backupMotore(benchmark::State &stato)
             stato.SkipWithError("the writer did not start");
             break;
         }
-        const CopiaDiLavoro copia(archivio);
-        const QString fatto =
-            CompattaInBackup(copia, cartellaCopie(), QStringLiteral("150313-backup.mdb"));
-        benchmark::DoNotOptimize(fatto);
+        try {
+            const CopiaDiLavoro copia(archivio);
+            const QString fatto =
+                CompattaInBackup(copia, cartellaCopie(), QStringLiteral("150313-backup.mdb"));
+            benchmark::DoNotOptimize(fatto);
+        } catch (const ErroreDb &e) {
+            stato.SkipWithError(e.descrizione().toStdString().c_str());
+            break;
+        }
         const StatisticheScrittore s = scrittore.ferma();
         peggiore.massimoMs = std::max(peggiore.massimoMs, s.massimoMs);
         peggiore.salvataggi += s.salvataggi;

@@ -81,11 +81,13 @@ CopiaDiLavoro::CopiaDiLavoro(const QString &archivio)
     if (cartellaLavoro.isEmpty())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido);
     m_percorso = cartellaLavoro + QStringLiteral("/copia.mdb");
-    try {
-        db::copiaArchivio(archivio, m_percorso, true);
-    } catch (const ErroreDb &) {
+    // Another copy's save holds the archive for a moment: the copy waits for it under the retry
+    // policy, as every data step does.
+    EsecutoreDati esegui;
+    esegui([&] { db::copiaArchivio(archivio, m_percorso, true); });
+    if (const std::optional<ErroreDb> &errore = esegui.ultimoSaltato()) {
         QFile::remove(m_percorso); // an older working copy is never turned into a backup
-        throw;
+        throw *errore;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/BloccoScrittura.h"
 #include "support/MessaggiScriptati.h"
 #include "support/ProvvisorioAltrui.h"
 #include "support/StatoDelProcesso.h"
@@ -139,6 +140,23 @@ TEST_F(BackupAutomatico, AFailedBackupKeepsTheEarlierBackupOfTheDay)
     ASSERT_TRUE(mancato.has_value());
     EXPECT_EQ(mancato->numero(), NumeroErrore::FormatoNonRiconosciuto);
     EXPECT_EQ(movimenti(backupDelGiorno()), 2);
+}
+
+// Another copy of the program in the middle of a save keeps even readers out for a moment: the
+// backup waits for it under the retry policy, and copies the archive once it is free.
+TEST_F(BackupAutomatico, AnotherCopysSaveIsWaitedFor)
+{
+    BloccoScrittura altraCopia(PercorsoArchivio, BloccoScrittura::Modo::Esclusivo);
+    ASSERT_TRUE(altraCopia.preso());
+    int pause = 0;
+    PoliticaErrori::impostaPausa([&](double) {
+        if (++pause == 3)
+            altraCopia.rilascia();
+    });
+    const CopiaDiLavoro copia(PercorsoArchivio);
+    PoliticaErrori::impostaPausa({});
+    EXPECT_EQ(pause, 3);
+    EXPECT_EQ(movimenti(copia.percorso()), 2);
 }
 
 // The folder is the user's: whatever else they keep in it stays as it was, however old and
