@@ -102,15 +102,13 @@ void CompattaSulPosto(const QString &percorso)
     // Nobody may open the archive from the compaction until the copy has taken its place: the
     // lock is held from here to the end.
     const db::BloccoArchivio blocco = db::bloccoEsclusivo(percorso);
-    // Under the lock no other copy writes a file in this archive's place: what a stopped
-    // compaction or restore left goes now, however recent.
-    const QFileInfo info(percorso);
-    db::rimuoviProvvisoriAbbandonati(info.path(), info.fileName(), std::chrono::seconds(0));
     const Impronta prima = impronta(percorso);
     // Written whole and flushed to the disk under a hidden name beside the archive, then put in
     // its place by one rename: at every moment the archive's path holds either the old archive
-    // or the compacted one, on any file system that renames within a folder atomically.
-    db::FileProvvisorio compatto(percorso);
+    // or the compacted one, on any file system that renames within a folder atomically. Under
+    // the lock no other copy writes a file in this archive's place: what a stopped compaction or
+    // restore left goes first, however recent.
+    db::FileProvvisorio compatto(percorso, std::chrono::seconds(0));
     passo(PassoCompattazione::Compatta);
     db::compattaInFileVuoto(percorso, compatto.percorso());
     passo(PassoCompattazione::SostituisciArchivio);

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <initializer_list>
 #include <sqlite3.h>
 #include <string>
 #include <sys/prctl.h>
@@ -98,8 +99,15 @@ public:
     {
         int p[2];
         int u[2];
-        if (::pipe(p) != 0 || ::pipe(u) != 0)
+        if (::pipe(p) != 0)
             return;
+        if (::pipe(u) != 0) {
+            chiudi({p[0], p[1]});
+            return;
+        }
+        // Everything the child needs is made here: between fork and exec it may not allocate.
+        const QByteArray archivio = QFile::encodeName(percorso);
+        const std::string da = std::to_string(p[1]), a = std::to_string(u[1]);
         const pid_t genitore = ::getpid();
         m_pid = ::fork();
         // A process of its own, started afresh: a forked copy of this one would carry its
@@ -109,14 +117,15 @@ public:
         if (m_pid == 0) {
             if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != genitore)
                 ::_exit(1);
-            const QByteArray archivio = QFile::encodeName(percorso);
-            const std::string da = std::to_string(p[1]), a = std::to_string(u[1]);
             ::execl("/proc/self/exe", "contabrio_bench", OpzioneScrittore, archivio.constData(),
                     da.c_str(), a.c_str(), static_cast<char *>(nullptr));
             ::_exit(127);
         }
-        ::close(p[1]);
-        ::close(u[1]);
+        chiudi({p[1], u[1]});
+        if (m_pid < 0) {
+            chiudi({p[0], u[0]});
+            return;
+        }
         m_uscita = u[0];
         char c = 0;
         m_pronto = ::read(p[0], &c, 1) == 1; // its first save is in
@@ -142,6 +151,12 @@ public:
     }
 
 private:
+    static void chiudi(std::initializer_list<int> descrittori)
+    {
+        for (const int d : descrittori)
+            ::close(d);
+    }
+
     pid_t m_pid = -1;
     int m_uscita = -1;
     bool m_pronto = false;

@@ -6,6 +6,7 @@
 
 #include "shared/db/Collazione.h"
 #include "shared/db/Database.h"
+#include "shared/ui/FinestreDeiServizi.h"
 
 #include <QApplication>
 #include <QDate>
@@ -332,6 +333,8 @@ int main(int argc, char **argv)
     // The program's work files stay beside the generated archives, out of the user's folders.
     qputenv("XDG_DATA_HOME", CONTABRIO_BENCH_CACHE "/dati");
     QApplication applicazione(argc, argv);
+    // As in the program: a busy archive shows the notice while the retry policy waits.
+    CollegaFinestreDeiServizi();
     registra();
     ConRapporti rapporti(scala);
     benchmark::RunSpecifiedBenchmarks(&rapporti);

@@ -27,20 +27,12 @@ constexpr ZPOS64_T MassimoParteModello = 8 * 1024 * 1024;
 // template's part can be.
 std::optional<QByteArray> voce(const ZipLetto &zip, const QString &nome)
 {
-    if (unzLocateFile(zip.get(), nome.toUtf8().constData(), 0) != UNZ_OK)
-        return std::nullopt;
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size > MassimoParteModello || unzOpenCurrentFile(zip.get()) != UNZ_OK)
-        return std::nullopt;
     QByteArray dati;
-    char blocco[16384];
-    int letti = 0;
-    while ((letti = unzReadCurrentFile(zip.get(), blocco, sizeof blocco)) > 0 &&
-           ZPOS64_T(dati.size()) + ZPOS64_T(letti) <= MassimoParteModello)
-        dati.append(blocco, letti);
-    const bool integro = unzCloseCurrentFile(zip.get()) == UNZ_OK && letti == 0;
-    if (!integro)
+    const auto aggiungi = [&](QByteArrayView blocco) {
+        dati.append(blocco);
+        return true;
+    };
+    if (!leggiParte(zip, nome.toUtf8().constData(), aggiungi, MassimoParteModello))
         return std::nullopt;
     return dati;
 }

@@ -171,8 +171,6 @@ F_Contabrio::EsitoCaricamento F_Contabrio::Form_Load()
     ParametriDaRileggere = true;
     PoliticaErrori::impostaAvvisoPrimaDellaFine(&F_Contabrio::avvisoPrimaDellaFine);
 
-    const QString tipoGrafico = LeggiVariabile(Chiavi::F_Contabrio_TipoGrafico);
-    m_tipoGrafico->setEditText(tipoGrafico.isEmpty() ? TestiTipiGrafico().first() : tipoGrafico);
     ImpostaGraficoAlCaricamento();
     CaricaAnnoRif();
 
@@ -246,6 +244,9 @@ bool F_Contabrio::creaArchivioMancante()
 void F_Contabrio::ripristinaOpzioni()
 {
     const VariabiliLette variabili;
+    const QString tipoGrafico = variabili.valore(Chiavi::F_Contabrio_TipoGrafico);
+    m_tipoGrafico->setEditText(tipoGrafico.isEmpty() ? TestiTipiGrafico().first() : tipoGrafico);
+
     impostaOpzione(*m_conAnteprima, true);
     impostaOpzione(*m_conAnteprima, variabili.booleana(Chiavi::F_Contabrio_ConAnteprima));
     impostaOpzione(*m_diretta, variabili.booleana(Chiavi::F_Contabrio_Diretta));
@@ -269,16 +270,17 @@ void F_Contabrio::Form_Activate()
     impostaSuggerimentoStampa();
     if (!ParametriDaRileggere)
         return;
+    // Cleared first: a wait below lets events run, and the journal taking the focus back from the
+    // busy notice would activate it again inside this activation. A request made meanwhile stays.
+    ParametriDaRileggere = false;
     leggiParametri();
     ConfiguraCampi_Click();
     // The lists' seeks use the engine's indexes, and would keep their building out.
     assicuraIndici();
     m_listeAvviate = std::make_unique<ListeInLettura>(PercorsoArchivio, originiListe());
     Aggiorna_Click();
-    CaricaCombo_Click();
-    m_listeAvviate.reset();
+    CaricaCombo_Click(); // takes the lists started above
     AbilitaDisabilitaVisualizzaMovimenti_Click();
-    ParametriDaRileggere = false;
 }
 
 void F_Contabrio::leggiParametri()

@@ -25,29 +25,19 @@ struct EstremiParte {
     QByteArray fine;
 };
 
-std::optional<EstremiParte> estremi(void *zip)
+std::optional<EstremiParte> estremi(const ZipLetto &zip)
 {
-    if (unzLocateFile(zip, ParteFoglio, 0) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
-        return std::nullopt;
     EstremiParte parte;
-    QByteArray blocco(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const int letti = unzReadCurrentFile(zip, blocco.data(), unsigned(blocco.size()));
-        if (letti < 0) {
-            unzCloseCurrentFile(zip);
-            return std::nullopt;
-        }
-        if (letti == 0)
-            break;
-        const QByteArrayView letto(blocco.constData(), letti);
+    const auto tieni = [&](QByteArrayView letto) {
         if (parte.inizio.size() < Estremo)
             parte.inizio.append(
-                letto.first(std::min<qsizetype>(letti, Estremo - parte.inizio.size())));
+                letto.first(std::min<qsizetype>(letto.size(), Estremo - parte.inizio.size())));
         parte.fine.append(letto);
         if (parte.fine.size() > 2 * Estremo)
             parte.fine.remove(0, parte.fine.size() - Estremo);
-    }
-    if (unzCloseCurrentFile(zip) != UNZ_OK) // the checksum
+        return true;
+    };
+    if (!leggiParte(zip, ParteFoglio, tieni))
         return std::nullopt;
     return parte;
 }
@@ -99,7 +89,7 @@ bool FoglioScrittoPerIntero(const QString &libro)
     const ZipLetto zip = apriZip(libro);
     if (!zip)
         return false;
-    const std::optional<EstremiParte> parte = estremi(zip.get());
+    const std::optional<EstremiParte> parte = estremi(zip);
     if (!parte || !parte->fine.trimmed().endsWith("</worksheet>"))
         return false;
     const int dimensione = ultimaRigaDellaDimensione(parte->inizio);

@@ -32,14 +32,12 @@ bool copiaCompleta(const QString &percorso)
 // The provisional copies of the archive whose process has ended, the newest first.
 QStringList copieLasciate(const QFileInfo &archivio)
 {
-    QDir cartella(archivio.path());
-    QStringList copie;
-    for (const QString &nome : cartella.entryList(QDir::Files | QDir::Hidden, QDir::Time)) {
-        const std::optional<qint64> processo =
-            db::processoDelProvvisorio(nome, archivio.fileName());
-        if (processo && db::processoFinito(*processo) && !nome.endsWith(QLatin1String("-journal")))
-            copie.append(cartella.filePath(nome));
-    }
+    QStringList copie =
+        db::provvisoriDiProcessiFiniti(archivio.path(), archivio.fileName(), QDir::Time);
+    // Neither the engine's journal of one nor what is no plain file (a pipe would never open).
+    copie.removeIf([](const QString &c) {
+        return c.endsWith(QLatin1String("-journal")) || !QFileInfo(c).isFile();
+    });
     return copie;
 }
 

@@ -14,8 +14,10 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace Ripristino {
@@ -64,24 +66,24 @@ QString versioneArchivio(db::Database &archivio)
     return LeggiVersioneMemorizzata(archivio).value_or(QString());
 }
 
-// The bytes as they stand, for an archive the engine does not read: its safety copy must not
-// depend on its being readable. Never over an existing file.
-void copiaGrezza(const QString &da, const QString &a)
+// Puts a copy of `sorgente` at `destinazione` in one rename from a file written through beside
+// it: the engine's copy, or the bytes as they stand for an archive the engine does not read (its
+// safety copy must not depend on its being readable). `primaDelloScambio` runs just before the
+// rename. What stopped copies left beside `destinazione` goes first, when older than `eta`.
+void copiaAlPosto(const QString &sorgente, const QString &destinazione,
+                  db::FileProvvisorio::Modo modo, std::chrono::seconds eta,
+                  const std::function<void()> &primaDelloScambio)
 {
-    db::FileProvvisorio temporaneo(a);
-    temporaneo.copiaDa(da);
-    temporaneo.mettiAlPosto(db::FileProvvisorio::Modo::NonSostituire);
-}
-
-void copiaSicurezza(const QString &archivio, const QString &destinazione)
-{
+    db::FileProvvisorio temporaneo(destinazione, eta);
     try {
-        db::copiaArchivioGiaBloccato(archivio, destinazione, false);
+        db::copiaInFileVuoto(sorgente, temporaneo.percorso());
     } catch (const ErroreDb &e) {
         if (e.numero() != NumeroErrore::FormatoNonRiconosciuto)
             throw;
-        copiaGrezza(archivio, destinazione);
+        temporaneo.copiaDa(sorgente);
     }
+    primaDelloScambio();
+    temporaneo.mettiAlPosto(modo);
 }
 
 // A folder this process may make files in: tried, since permission bits do not tell (a
@@ -119,7 +121,8 @@ QString conservaCopiaSicurezza(const QString &archivio, const QString &cartellaP
         if (QFileInfo::exists(destinazione) || QFileInfo(destinazione).isSymLink())
             continue;
         try {
-            copiaSicurezza(archivio, destinazione);
+            copiaAlPosto(archivio, destinazione, db::FileProvvisorio::Modo::NonSostituire,
+                         std::chrono::hours(1), [] {});
             return destinazione;
         } catch (const ErroreDb &e) {
             if (e.numero() != NumeroErrore::DatabaseEsistente)
@@ -128,23 +131,19 @@ QString conservaCopiaSicurezza(const QString &archivio, const QString &cartellaP
     }
 }
 
-// Puts `sorgente` at `archivio` in one rename from a file written through beside it. The steps
-// are announced only on the way in, not when the safety copy goes back.
+// Puts `sorgente` at `archivio` in one rename from a file written through beside it. Under the
+// archive's exclusive lock no other copy writes in its place: what a stopped restore or
+// compaction left there goes first, however recent. The steps are announced only on the way in,
+// not when the safety copy goes back.
 void mettiAlPosto(const QString &sorgente, const QString &archivio, bool annunciaPassi)
 {
-    db::FileProvvisorio temporaneo(archivio);
     if (annunciaPassi)
         passo(PassoRipristino::CopiaTemporanea);
-    try {
-        db::copiaInFileVuoto(sorgente, temporaneo.percorso());
-    } catch (const ErroreDb &e) {
-        if (e.numero() != NumeroErrore::FormatoNonRiconosciuto)
-            throw;
-        temporaneo.copiaDa(sorgente); // a safety copy of an unreadable archive
-    }
-    if (annunciaPassi)
-        passo(PassoRipristino::Sostituzione);
-    temporaneo.mettiAlPosto(db::FileProvvisorio::Modo::Sostituisci);
+    copiaAlPosto(sorgente, archivio, db::FileProvvisorio::Modo::Sostituisci,
+                 std::chrono::seconds(0), [&] {
+                     if (annunciaPassi)
+                         passo(PassoRipristino::Sostituzione);
+                 });
 }
 
 // After the exchange: the restored archive must open under the lock this restore holds, and be
@@ -191,10 +190,6 @@ QString RipristinaBackup(const QString &backup, const QString &archivio,
     if (esito != db::BloccoArchivio::Esito::Preso)
         throw db::erroreBloccoEsclusivo(esito, archivio); // no restart would help
 
-    // Under the lock no other copy writes in the archive's place: what a stopped restore or
-    // compaction left goes now.
-    db::rimuoviProvvisoriAbbandonati(QFileInfo(archivio).path(), QFileInfo(archivio).fileName(),
-                                     std::chrono::seconds(0));
     passo(PassoRipristino::CopiaSicurezza);
     const QString sicurezza = conservaCopiaSicurezza(archivio, cartellaSicurezza, cartellaRiserva);
     mettiAlPosto(backup, archivio, true);

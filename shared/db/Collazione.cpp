@@ -1,4 +1,5 @@
 #include "Collazione.h"
+#include "Colonne.h"
 
 #include <QDate>
 
@@ -183,8 +184,10 @@ void funzioneLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 QDate dataArgomento(sqlite3_value *v)
 {
-    const QString t = testoArgomento(v);
-    return QDate::fromString(t.left(10), Qt::ISODate);
+    const QString t = testoArgomento(v).left(10);
+    if (const std::optional<QDate> data = dataIso(t))
+        return *data;
+    return QDate::fromString(t, Qt::ISODate);
 }
 
 void funzioneAnno(sqlite3_context *ctx, int, sqlite3_value **argv)

@@ -98,11 +98,6 @@ campoDaDichiarazione(const QString &nome, const QString &tipoDichiarato, bool ch
     return c;
 }
 
-namespace {
-
-// A stored date in the one form the engine writes, "yyyy-mm-dd", read digit by digit: walks over
-// many rows read dates by the million, and the general ISO reader costs several times more.
-// Nothing for any other text, which the general reader takes.
 std::optional<QDate> dataIso(const QString &s)
 {
     if (s.size() != 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
@@ -121,8 +116,6 @@ std::optional<QDate> dataIso(const QString &s)
         return std::nullopt;
     return QDate(*anno, *mese, *giorno);
 }
-
-} // namespace
 
 QVariant valoreLetto(TipoCampo tipo, const QVariant &grezzo)
 {

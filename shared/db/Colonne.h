@@ -6,6 +6,8 @@
 
 #include "Definizioni.h"
 
+#include <QDate>
+#include <QString>
 #include <QVariant>
 
 #include <optional>
@@ -22,6 +24,11 @@ campoDaDichiarazione(const QString &nome, const QString &tipoDichiarato, bool ch
 // A stored value as the program sees it: Yes/No as bool, Long as int, dates as QDate or
 // QDateTime, texts as QString, binaries as QByteArray, Null as an invalid QVariant.
 QVariant valoreLetto(TipoCampo tipo, const QVariant &grezzo);
+
+// A stored date in the one form the engine writes, "yyyy-mm-dd", read digit by digit: walks over
+// many rows read dates by the million, and the general ISO reader costs several times more.
+// Nothing for any other text, which the general reader takes.
+std::optional<QDate> dataIso(const QString &s);
 
 // A value the program assigns to a field, checked and turned into what is stored.
 // Throws ErroreDb (3163 too long, 3315 empty text refused, 3421 no conversion, 6 overflow).

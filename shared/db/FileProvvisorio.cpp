@@ -96,13 +96,13 @@ bool scriviTutto(int fd, const char *dati, qint64 quanti)
     return true;
 }
 
-FileProvvisorio::FileProvvisorio(const QString &destinazione)
+FileProvvisorio::FileProvvisorio(const QString &destinazione, std::chrono::seconds etaAbbandonati)
     : m_destinazione(destinazione)
 {
     const QFileInfo finale(destinazione);
     if (destinazione.isEmpty() || !QFileInfo(finale.path()).isDir())
         throw ErroreDb::di(NumeroErrore::PercorsoNonValido, destinazione);
-    rimuoviProvvisoriAbbandonati(finale.path(), finale.fileName());
+    rimuoviProvvisoriAbbandonati(finale.path(), finale.fileName(), etaAbbandonati);
     for (int tentativo = 0; m_fd < 0; ++tentativo) {
         m_percorso = finale.path() + QLatin1Char('/') + nomeProvvisorio(finale.fileName());
         m_fd = ::open(QFile::encodeName(m_percorso).constData(),
@@ -179,22 +179,30 @@ std::optional<qint64> processoDelProvvisorio(const QString &nome, const QString 
     return m.captured(2).toLongLong();
 }
 
+QStringList provvisoriDiProcessiFiniti(const QString &cartella, const QString &nomeFinale,
+                                       QDir::SortFlags ordine)
+{
+    QStringList file;
+    if (cartella.isEmpty())
+        return file;
+    const QDir dir(cartella);
+    // Every name is matched whole: a final name may hold what a wildcard would take as its own.
+    for (const QString &nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, ordine)) {
+        const std::optional<qint64> processo = processoDelProvvisorio(nome, nomeFinale);
+        if (processo && processoFinito(*processo))
+            file.append(dir.filePath(nome));
+    }
+    return file;
+}
+
 void rimuoviProvvisoriAbbandonati(const QString &cartella, const QString &nomeFinale,
                                   std::chrono::seconds etaMinima)
 {
-    if (cartella.isEmpty())
-        return;
-    const QDir dir(cartella);
     const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-etaMinima.count());
-    // Every name is matched whole: a final name may hold what a wildcard would take as its own.
-    for (const QString &nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const std::optional<qint64> processo = processoDelProvvisorio(nome, nomeFinale);
-        if (!processo || !processoFinito(*processo))
+    for (const QString &percorso : provvisoriDiProcessiFiniti(cartella, nomeFinale)) {
+        if (etaMinima.count() > 0 && QFileInfo(percorso).lastModified().toUTC() > limite)
             continue;
-        const QFileInfo info(dir.filePath(nome));
-        if (etaMinima.count() > 0 && info.lastModified().toUTC() > limite)
-            continue;
-        ::unlink(QFile::encodeName(info.filePath()).constData());
+        ::unlink(QFile::encodeName(percorso).constData());
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -23,9 +25,12 @@ public:
     enum class Modo { NonSostituire, Sostituisci };
 
     // Makes the file, empty, exclusively and never through a link, after removing the ones of
-    // the same final name that stopped copies left (rimuoviProvvisoriAbbandonati). Throws
-    // ErroreDb: 3044 for a missing folder or a name too long, 3026 for a full disk, 3043 else.
-    explicit FileProvvisorio(const QString &destinazione);
+    // the same final name that stopped copies left and nobody has written for `etaAbbandonati`
+    // (rimuoviProvvisoriAbbandonati; no age for one who holds the final name's exclusive lock).
+    // Throws ErroreDb: 3044 for a missing folder or a name too long, 3026 for a full disk, 3043
+    // else.
+    explicit FileProvvisorio(const QString &destinazione,
+                             std::chrono::seconds etaAbbandonati = std::chrono::hours(1));
     // Removes the file, and the engine's journal beside it, unless it was put in place.
     ~FileProvvisorio();
     FileProvvisorio(const FileProvvisorio &) = delete;
@@ -59,6 +64,11 @@ std::optional<qint64> processoDelProvvisorio(const QString &nome, const QString 
 
 // True when no process of that number runs on this computer.
 bool processoFinito(qint64 pid);
+
+// The paths of the provisional files in `cartella` (of `nomeFinale`, when given) whose process no
+// longer runs on this computer, in the order `ordine` asks for.
+QStringList provvisoriDiProcessiFiniti(const QString &cartella, const QString &nomeFinale = {},
+                                       QDir::SortFlags ordine = QDir::NoSort);
 
 // Removes from `cartella` the provisional files (of `nomeFinale`, when given) whose process no
 // longer runs on this computer and that nobody has written for `etaMinima`: a copy of the
