@@ -127,12 +127,13 @@ void GestioneListeVoci::costruisci()
 void GestioneListeVoci::Form_Load()
 {
     centraFinestra(*this);
-    m_descrizione->setMaxLength(LunghezzaVoce(m_lista.lunghezzaMassima));
 }
 
 void GestioneListeVoci::Form_Activate()
 {
+    // The list shown may be another one than at load: its caption, kind and length go together.
     impostaDidascalia(*m_dicitura, m_lista.titolo);
+    m_descrizione->setMaxLength(LunghezzaVoce(m_lista.lunghezzaMassima));
     Aggiorna_Click();
     m_descrizione->setFocus();
     ListaModificata = false;

@@ -57,11 +57,6 @@ Attendere *Attendere::caricata()
     return istanza().data();
 }
 
-bool Attendere::visibile()
-{
-    return carica().isVisible();
-}
-
 void Attendere::mostra()
 {
     carica().show();

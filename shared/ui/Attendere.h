@@ -10,10 +10,7 @@ class QTimer;
 class Attendere : public QWidget {
     Q_OBJECT
 public:
-    // Whether the notice is showing. Asking loads it, hidden, when it is not loaded, which
-    // starts its timer.
-    static bool visibile();
-    // Shows it modeless, loading it first when needed.
+    // Shows it modeless, loading it first when needed; a notice already showing stays as it is.
     static void mostra();
     static void ridisegna();
     // The loaded notice, or nullptr.

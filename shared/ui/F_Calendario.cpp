@@ -54,6 +54,13 @@ bool colonnaDomenica(int indice)
     return indice % 7 == 0;
 }
 
+// Blanks before day 1 all lie below 20, blanks after the last day all from 20 on: a click on a
+// blank turns to the month it stands for.
+bool vuotoDelMeseSuccessivo(int indice)
+{
+    return indice >= 20;
+}
+
 const QString MesePrecedente = QStringLiteral("Mese precedente");
 const QString MeseSuccessivo = QStringLiteral("Mese successivo");
 
@@ -211,7 +218,7 @@ void F_Calendario::CompilaCalendario()
         QPushButton &p = *m_giorno[i];
         impostaDidascalia(p, {});
         // What a click on a blank does (giorno_Click).
-        impostaDescrizione(p, i >= 20 ? MeseSuccessivo : MesePrecedente);
+        impostaDescrizione(p, vuotoDelMeseSuccessivo(i) ? MeseSuccessivo : MesePrecedente);
         p.setFont(arial(9, false));
         colora(p, colonnaDomenica(i) ? coloreVuotoDomenica : coloreVuoto);
     }
@@ -255,8 +262,7 @@ void F_Calendario::giorno_Click(int indice)
 {
     const QString didascalia = m_giorno[indice]->text().trimmed();
     if (didascalia.isEmpty()) {
-        // Blanks before day 1 all lie below 20, blanks after the last day all from 20 on.
-        if (indice >= 20)
+        if (vuotoDelMeseSuccessivo(indice))
             succ_Click();
         else
             prec_Click();

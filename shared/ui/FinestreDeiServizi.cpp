@@ -15,9 +15,6 @@ void CollegaFinestreDeiServizi()
         prompt.exec();
         return prompt.esito();
     });
-    PoliticaErrori::mostraAvviso().imposta([] {
-        if (!Attendere::visibile())
-            Attendere::mostra();
-    });
+    PoliticaErrori::mostraAvviso().imposta(&Attendere::mostra);
     PoliticaErrori::ridisegnaAvviso().imposta(&Attendere::ridisegna);
 }
