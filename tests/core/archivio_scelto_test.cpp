@@ -5,6 +5,7 @@
 #include "shared/PoliticaErrori.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/StatoDelProcesso.h"
+#include "support/VariabileSostituita.h"
 
 #include <QDate>
 #include <QDir>
@@ -19,20 +20,10 @@ protected:
     void SetUp() override
     {
         AzzeraStatoDelProcesso();
-        for (const char *variabile : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            prima.append({variabile, qgetenv(variabile)});
-        qputenv("HOME", casa.cartella().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", casa.percorso(QStringLiteral(".config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", casa.percorso(QStringLiteral("dati")).toLocal8Bit());
         ASSERT_TRUE(QDir().mkpath(casa.percorso(QStringLiteral("Documents/Archivi Contabrio"))));
         CartellaBackup = casa.percorso(QStringLiteral("copie"));
     }
-    void TearDown() override
-    {
-        for (const auto &[variabile, valore] : prima)
-            qputenv(variabile, valore);
-        AzzeraStatoDelProcesso();
-    }
+    void TearDown() override { AzzeraStatoDelProcesso(); }
 
     QStringList copie() const
     {
@@ -40,7 +31,11 @@ protected:
     }
 
     CartellaTemporanea casa;
-    QList<std::pair<const char *, QByteArray>> prima;
+    const VariabileSostituita home{"HOME", casa.cartella().toLocal8Bit()};
+    const VariabileSostituita configurazione{
+        "XDG_CONFIG_HOME", casa.percorso(QStringLiteral(".config")).toLocal8Bit()};
+    const VariabileSostituita dati{"XDG_DATA_HOME",
+                                   casa.percorso(QStringLiteral("dati")).toLocal8Bit()};
 };
 
 } // namespace

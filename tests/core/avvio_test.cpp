@@ -9,6 +9,7 @@
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/NomiCasi.h"
+#include "support/VariabileSostituita.h"
 
 #include <QDir>
 #include <QFile>
@@ -326,15 +327,16 @@ TEST_F(Migrazione, FileInfIsLeftAloneOtherwise)
 // An older installation wrote Windows paths; they are read under the home folder.
 TEST_F(Migrazione, WindowsPathInPercorsoNamesTheOldArchive)
 {
-    const QByteArray casa = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(dir.cartella()));
-    const QString vecchioDiCasa = PercorsoArchivioVecchio();
-    EXPECT_EQ(vecchioDiCasa, dir.percorso(QStringLiteral("Program Files/Contabrio/Archivio.mdb")));
-    scriviFile(percorsoTxt(), "C:\\Program Files\\Contabrio\\Archivio.mdb\r\n");
-    ControllaEsistenzaFileInf(impostazioni, programma, vecchioDiCasa);
-    EXPECT_EQ(SpostaArchivioVecchio(programma, vecchioDiCasa, nuovo, quando),
-              EsitoSpostamento::Eseguito);
-    qputenv("HOME", casa);
+    { // the old archive is looked for and moved under the test's own home
+        const VariabileSostituita casa("HOME", QFile::encodeName(dir.cartella()));
+        const QString vecchioDiCasa = PercorsoArchivioVecchio();
+        EXPECT_EQ(vecchioDiCasa,
+                  dir.percorso(QStringLiteral("Program Files/Contabrio/Archivio.mdb")));
+        scriviFile(percorsoTxt(), "C:\\Program Files\\Contabrio\\Archivio.mdb\r\n");
+        ControllaEsistenzaFileInf(impostazioni, programma, vecchioDiCasa);
+        EXPECT_EQ(SpostaArchivioVecchio(programma, vecchioDiCasa, nuovo, quando),
+                  EsitoSpostamento::Eseguito);
+    }
     EXPECT_EQ(LeggiValoreIni(inf(), QStringLiteral("Database"), QStringLiteral("Percorso")),
               dir.percorso(QStringLiteral("Program Files/Contabrio")));
     EXPECT_EQ(movimenti(nuovo), 13);

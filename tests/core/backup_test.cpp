@@ -3,13 +3,14 @@
 #include "shared/Configurazione.h"
 #include "shared/Globali.h"
 #include "shared/Percorsi.h"
-#include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
 #include "support/MessaggiScriptati.h"
+#include "support/PausaSostituita.h"
 #include "support/ProvvisorioAltrui.h"
 #include "support/StatoDelProcesso.h"
+#include "support/VariabileSostituita.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,8 +38,6 @@ protected:
     void SetUp() override
     {
         AzzeraStatoDelProcesso();
-        datiPrima = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dir.percorso(QStringLiteral("dati")).toLocal8Bit());
         ScegliArchivio(dir.percorso(QStringLiteral("Archivio.mdb")));
         cartella = dir.percorso(QStringLiteral("copie"));
         creaArchivioCompleto(PercorsoArchivio);
@@ -49,7 +48,6 @@ protected:
     void TearDown() override
     {
         Backup::impostaCompattazione({});
-        qputenv("XDG_DATA_HOME", datiPrima);
         AzzeraStatoDelProcesso();
     }
 
@@ -75,17 +73,12 @@ protected:
     }
 
     // Everything in the backup folder, hidden files included.
-    QStringList contenutoCartella() const
-    {
-        QStringList file =
-            QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-        file.sort();
-        return file;
-    }
+    QStringList contenutoCartella() const { return fileNellaCartella(cartella); }
 
     CartellaTemporanea dir;
+    const VariabileSostituita dati{"XDG_DATA_HOME",
+                                   dir.percorso(QStringLiteral("dati")).toLocal8Bit()};
     QString cartella;
-    QByteArray datiPrima;
 };
 
 TEST(NomeBackup, DayMonthTwoDigitYearThenTheArchiveName)
@@ -148,14 +141,12 @@ TEST_F(BackupAutomatico, AnotherCopysSaveIsWaitedFor)
 {
     BloccoScrittura altraCopia(PercorsoArchivio, BloccoScrittura::Modo::Esclusivo);
     ASSERT_TRUE(altraCopia.preso());
-    int pause = 0;
-    PoliticaErrori::impostaPausa([&](double) {
-        if (++pause == 3)
+    const PausaSostituita pausa([&](int pause) {
+        if (pause == 3)
             altraCopia.rilascia();
     });
     const CopiaDiLavoro copia(PercorsoArchivio);
-    PoliticaErrori::impostaPausa({});
-    EXPECT_EQ(pause, 3);
+    EXPECT_EQ(pausa.pause(), 3);
     EXPECT_EQ(movimenti(copia.percorso()), 2);
 }
 

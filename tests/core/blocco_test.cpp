@@ -6,6 +6,7 @@
 #include "shared/db/PresenzaArchivio.h"
 #include "support/AltroUtente.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/ErroreLanciato.h"
 #include "support/Lavoratore.h"
 
 #include <QDir>
@@ -18,13 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-mode_t permessi(const QString &percorso)
-{
-    struct stat s {};
-    ::stat(QFile::encodeName(percorso).constData(), &s);
-    return s.st_mode & 07777;
-}
 
 class Blocco : public ::testing::Test {
 protected:
@@ -106,12 +100,7 @@ QString compattazioneAltrui(const QString &percorso)
 // What this process gets when it asks for the archive exclusively: 0 when it has it.
 int esclusivoInQuestoProcesso(const QString &percorso)
 {
-    try {
-        db::bloccoEsclusivo(percorso);
-    } catch (const ErroreDb &e) {
-        return e.numero();
-    }
-    return 0;
+    return numeroErrore([&] { db::bloccoEsclusivo(percorso); });
 }
 
 bool occupato(const QString &esito)

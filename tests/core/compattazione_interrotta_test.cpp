@@ -79,11 +79,6 @@ QStringList righe(const QString &percorso)
     return tutte;
 }
 
-QStringList fileDellaCartella(const QString &cartella)
-{
-    return QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 TEST(CompattazioneInterrotta, TheArchiveIsAlwaysAtItsPathAndWhole)
 {
     CartellaTmpfs tmpfs;
@@ -129,13 +124,13 @@ TEST(CompattazioneInterrotta, TheArchiveIsAlwaysAtItsPathAndWhole)
         ASSERT_TRUE(QFileInfo::exists(percorso)) << "killed after some ms, round " << i;
         ASSERT_EQ(righe(percorso), prima) << "round " << i;
     }
-    EXPECT_EQ(fileDellaCartella(lavoro), QStringList()); // nothing ever went through it
+    EXPECT_EQ(fileNellaCartella(lavoro), QStringList()); // nothing ever went through it
 
     // A later compaction clears what the killed ones left beside the archive.
     Lavoratore ultimo({QStringLiteral("compatta"), percorso});
     ASSERT_EQ(ultimo.riga(), QStringLiteral("inizio"));
     ASSERT_EQ(ultimo.riga(), QStringLiteral("compattato")) << ultimo.errori().toStdString();
-    EXPECT_EQ(fileDellaCartella(tmpfs.cartella()).join(QLatin1Char(' ')).toStdString(),
+    EXPECT_EQ(fileNellaCartella(tmpfs.cartella()).join(QLatin1Char(' ')).toStdString(),
               "Cassa.ldb Cassa.mdb");
     EXPECT_EQ(righe(percorso), prima);
 }

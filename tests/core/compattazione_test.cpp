@@ -6,10 +6,12 @@
 #include "shared/db/Database.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/ErroreLanciato.h"
 #include "support/MessaggiScriptati.h"
 #include "support/NomiCasi.h"
 #include "support/ProcessoDetentore.h"
 #include "support/ProvvisorioAltrui.h"
+#include "support/VariabileSostituita.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -67,21 +69,10 @@ protected:
     // What the compaction may leave beside the archive: nothing but the archive and its lock.
     QStringList residui() const
     {
-        QStringList file = QDir(QFileInfo(percorso).path())
-                               .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList file = fileNellaCartella(QFileInfo(percorso).path());
         file.removeAll(QStringLiteral("Cassa.mdb"));
         file.removeAll(QStringLiteral("Cassa.ldb"));
-        file.sort();
         return file;
-    }
-    int numero(const std::function<void()> &f)
-    {
-        try {
-            f();
-        } catch (const ErroreDb &e) {
-            return e.numero();
-        }
-        return 0;
     }
 
     CartellaTemporanea dir;
@@ -103,7 +94,7 @@ TEST_F(Compattazione, RefusedWhileAnotherProcessHoldsTheArchive)
     const QByteArray prima = leggiFile(percorso);
     Detentore altro(percorso);
     ASSERT_TRUE(altro.pronto());
-    EXPECT_EQ(numero([&] { CompattaSulPosto(percorso); }), 3196);
+    EXPECT_EQ(numeroErrore([&] { CompattaSulPosto(percorso); }), 3196);
     EXPECT_EQ(leggiFile(percorso), prima);
     EXPECT_EQ(residui(), QStringList());
 }
@@ -120,7 +111,7 @@ TEST_F(Compattazione, ArchiveWrittenSinceTheCompactionIsNotReplaced)
         ASSERT_TRUE(archivio.setFileTime(QDateTime::currentDateTime().addSecs(5),
                                          QFileDevice::FileModificationTime));
     });
-    EXPECT_EQ(numero([&] { CompattaSulPosto(percorso); }), 3196);
+    EXPECT_EQ(numeroErrore([&] { CompattaSulPosto(percorso); }), 3196);
     EXPECT_EQ(leggiFile(percorso), prima);
     EXPECT_EQ(residui(), QStringList());
 }
@@ -129,7 +120,7 @@ TEST_F(Compattazione, NobodyOpensTheArchiveFromTheCompactionToTheExchange)
 {
     std::vector<int> apertureRifiutate;
     ::Compattazione::impostaGuasto([&](PassoCompattazione) {
-        apertureRifiutate.push_back(numero([&] { db::Database::apri(percorso); }));
+        apertureRifiutate.push_back(numeroErrore([&] { db::Database::apri(percorso); }));
     });
     CompattaSulPosto(percorso);
     ::Compattazione::impostaGuasto({});
@@ -150,7 +141,7 @@ TEST_P(GuastoAlPasso, LeavesTheArchiveWholeAtItsPath)
         if (passo == guasto)
             throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, QStringLiteral("di prova"));
     });
-    EXPECT_EQ(numero([&] { CompattaSulPosto(percorso); }), NumeroErrore::ErroreDiscoORete);
+    EXPECT_EQ(numeroErrore([&] { CompattaSulPosto(percorso); }), NumeroErrore::ErroreDiscoORete);
     EXPECT_EQ(righe(percorso), prima);
     EXPECT_EQ(leggiFile(percorso), byte);
     EXPECT_EQ(residui(), QStringList());
@@ -197,18 +188,8 @@ TEST_F(Compattazione, RemovesOnlyTheLeftoversOfItsOwnStoppedRuns)
 // The user's side: the typed word, the question and the messages.
 class OttimizzazioneUtente : public Compattazione {
 protected:
-    void SetUp() override
-    {
-        Compattazione::SetUp();
-        m_datiPrima = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.percorso(QStringLiteral("dati"))));
-    }
-    void TearDown() override
-    {
-        qputenv("XDG_DATA_HOME", m_datiPrima);
-        Compattazione::TearDown();
-    }
-    QByteArray m_datiPrima;
+    const VariabileSostituita m_dati{"XDG_DATA_HOME",
+                                     QFile::encodeName(dir.percorso(QStringLiteral("dati")))};
 };
 
 TEST_F(OttimizzazioneUtente, AnythingButConfermoStopsSilently)

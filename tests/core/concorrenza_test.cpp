@@ -9,6 +9,7 @@
 #include "shared/db/Database.h"
 #include "shared/db/ErroreDb.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/ErroreLanciato.h"
 #include "support/Lavoratore.h"
 
 #include "settings/ListaVoci.h"
@@ -58,16 +59,6 @@ std::vector<std::string> movimenti(Database &archivio)
                          rs.campo(QStringLiteral("Descrizione")).toString())
                             .toStdString());
     return righe;
-}
-
-int numeroErrore(const std::function<void()> &azione)
-{
-    try {
-        azione();
-    } catch (const ErroreDb &e) {
-        return e.numero();
-    }
-    return 0;
 }
 
 class Concorrenza : public ::testing::Test {

@@ -9,17 +9,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-mode_t permessi(const QString &percorso)
-{
-    struct stat info {};
-    ::lstat(QFile::encodeName(percorso).constData(), &info);
-    return info.st_mode & 07777;
-}
 
 QByteArray scriviLavoro(const QString &nome, const QByteArray &contenuto)
 {
@@ -34,7 +26,7 @@ TEST(FileLavoro, TheFolderIsThisCopysAloneAndOnlyTheUserEntersIt)
 {
     const QString lavoro = CartellaLavoro();
     ASSERT_FALSE(lavoro.isEmpty());
-    ::chmod(QFile::encodeName(lavoro).constData(), 0777); // as a careless umask might leave it
+    impostaPermessi(lavoro, 0777); // as a careless umask might leave it
     const QString propria = CartellaLavoroPrivata();
     ASSERT_FALSE(propria.isEmpty());
     EXPECT_EQ(QFileInfo(propria).absolutePath(), lavoro);

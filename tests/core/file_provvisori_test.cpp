@@ -6,20 +6,10 @@
 #include "support/ArchivioTemporaneo.h"
 #include "support/ProvvisorioAltrui.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace {
-
-QStringList contenuto(const QString &cartella)
-{
-    QStringList file = QDir(cartella).entryList(QDir::Files | QDir::Hidden);
-    file.sort();
-    return file;
-}
 
 TEST(FileProvvisorio, LeftoversGoOnceTheirCopyHasEndedAndNobodyWroteThemForAnHour)
 {
@@ -47,12 +37,12 @@ TEST(FileProvvisorio, LeftoversGoOnceTheirCopyHasEndedAndNobodyWroteThemForAnHou
     db::rimuoviProvvisoriAbbandonati(dir.cartella());
     QStringList attesi = propri + QStringList{nome(recente.percorso()), nome(vivente.percorso())};
     attesi.sort();
-    EXPECT_EQ(contenuto(dir.cartella()), attesi);
+    EXPECT_EQ(fileNellaCartella(dir.cartella()), attesi);
 
     // Under the archive's exclusive lock no other computer writes: no hour to wait.
     db::rimuoviProvvisoriAbbandonati(dir.cartella(), nome(finale), std::chrono::seconds(0));
     attesi.removeOne(nome(recente.percorso()));
-    EXPECT_EQ(contenuto(dir.cartella()), attesi);
+    EXPECT_EQ(fileNellaCartella(dir.cartella()), attesi);
 }
 
 TEST(FileProvvisorio, TwoWritersOfOneFileHaveAFileEachAndTheLastWholeOneStays)
@@ -60,7 +50,7 @@ TEST(FileProvvisorio, TwoWritersOfOneFileHaveAFileEachAndTheLastWholeOneStays)
     CartellaTemporanea dir;
     const QString finale = dir.percorso(QStringLiteral("Contabrio.inf"));
     scriviFile(finale, "prima");
-    ::chmod(QFile::encodeName(finale).constData(), 0640);
+    impostaPermessi(finale, 0640);
     {
         db::FileProvvisorio primo(finale);
         db::FileProvvisorio secondo(finale);
@@ -77,10 +67,8 @@ TEST(FileProvvisorio, TwoWritersOfOneFileHaveAFileEachAndTheLastWholeOneStays)
         }
     }
     EXPECT_EQ(leggiFile(finale), QByteArray("secondo"));
-    EXPECT_EQ(contenuto(dir.cartella()), QStringList{QStringLiteral("Contabrio.inf")});
-    struct stat info {};
-    ::stat(QFile::encodeName(finale).constData(), &info);
-    EXPECT_EQ(info.st_mode & 0777, mode_t(0640)); // the replaced file's permissions
+    EXPECT_EQ(fileNellaCartella(dir.cartella()), QStringList{QStringLiteral("Contabrio.inf")});
+    EXPECT_EQ(permessi(finale), mode_t(0640)); // the replaced file's permissions
 }
 
 } // namespace

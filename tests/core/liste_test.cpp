@@ -1,10 +1,10 @@
 #include "journal/IndiciMotore.h"
 #include "journal/ListeRicerca.h"
-#include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioDiProva.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/BloccoScrittura.h"
+#include "support/PausaSostituita.h"
 
 #include <gtest/gtest.h>
 
@@ -69,14 +69,9 @@ TEST_F(Liste, ABusyArchiveIsWaitedForUnderTheRetryPolicy)
     const ListeRicerca libero = CaricaListe(s_percorso, tutte);
     BloccoScrittura altroUtente(s_percorso, BloccoScrittura::Modo::Esclusivo);
     ASSERT_TRUE(altroUtente.preso());
-    int pause = 0;
-    PoliticaErrori::impostaPausa([&](double) {
-        ++pause;
-        altroUtente.rilascia();
-    });
+    const PausaSostituita pausa([&](int) { altroUtente.rilascia(); });
     const ListeRicerca atteso = CaricaListe(s_percorso, tutte);
-    PoliticaErrori::impostaPausa({});
-    EXPECT_GE(pause, 1);
+    EXPECT_GE(pausa.pause(), 1);
     EXPECT_EQ(atteso.tipo.voci, libero.tipo.voci);
     EXPECT_EQ(atteso.soggetto.voci, libero.soggetto.voci);
     EXPECT_EQ(atteso.tipologiaConto.voci, libero.tipologiaConto.voci);

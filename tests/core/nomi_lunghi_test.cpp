@@ -13,8 +13,10 @@
 #include "shared/db/Database.h"
 #include "shared/db/LimitiNomi.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/ErroreLanciato.h"
 #include "support/MovimentiSalvati.h"
 #include "support/StatoDelProcesso.h"
+#include "support/VariabileSostituita.h"
 
 #include <QDate>
 #include <QDir>
@@ -48,15 +50,9 @@ protected:
     void SetUp() override
     {
         AzzeraStatoDelProcesso();
-        datiPrima = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.percorso(QStringLiteral("dati"))));
         QDir().mkpath(cartella());
     }
-    void TearDown() override
-    {
-        qputenv("XDG_DATA_HOME", datiPrima);
-        AzzeraStatoDelProcesso();
-    }
+    void TearDown() override { AzzeraStatoDelProcesso(); }
 
     QString cartella() const { return dir.percorso(QStringLiteral("Archivi")); }
     QStringList fileInCartella() const
@@ -64,20 +60,10 @@ protected:
         return QDir(cartella())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
-    static int numero(const std::function<void()> &f, QString *descrizione = nullptr)
-    {
-        try {
-            f();
-        } catch (const ErroreDb &e) {
-            if (descrizione)
-                *descrizione = e.descrizione();
-            return e.numero();
-        }
-        return 0;
-    }
 
     CartellaTemporanea dir;
-    QByteArray datiPrima;
+    const VariabileSostituita dati{"XDG_DATA_HOME",
+                                   QFile::encodeName(dir.percorso(QStringLiteral("dati")))};
 };
 
 TEST_F(NomiLunghi, AnArchiveAtTheByteLimitIsCreatedCompactedBackedUpAndRestored)
@@ -92,7 +78,7 @@ TEST_F(NomiLunghi, AnArchiveAtTheByteLimitIsCreatedCompactedBackedUpAndRestored)
     const std::string salvato = rigaTipica().descrizione.toStdString();
     ASSERT_EQ(descrizioni(archivio), salvato);
 
-    EXPECT_EQ(numero([&] { CompattaSulPosto(archivio); }), 0);
+    EXPECT_EQ(numeroErrore([&] { CompattaSulPosto(archivio); }), 0);
     EXPECT_EQ(descrizioni(archivio), salvato);
 
     ScegliArchivio(archivio);
@@ -109,7 +95,7 @@ TEST_F(NomiLunghi, AnArchiveAtTheByteLimitIsCreatedCompactedBackedUpAndRestored)
     dopo.descrizione = QStringLiteral("dopo il backup");
     SalvaMovimento(archivio, dopo, [] { return false; });
     QString copia;
-    EXPECT_EQ(numero([&] {
+    EXPECT_EQ(numeroErrore([&] {
                   copia =
                       RipristinaBackup(backup, archivio, dir.percorso(QStringLiteral("sicurezza")));
               }),
@@ -129,7 +115,7 @@ TEST_F(NomiLunghi, OneByteOverIsRefusedWithItsCauseBeforeAnythingIsMade)
     EXPECT_TRUE(errore->descrizione().contains(QStringLiteral("troppo lungo")))
         << errore->descrizione().toStdString();
     QString descrizione;
-    EXPECT_EQ(numero([&] { db::Database::crea(archivio); }, &descrizione),
+    EXPECT_EQ(numeroErrore([&] { db::Database::crea(archivio); }, &descrizione),
               NumeroErrore::PercorsoNonValido);
     EXPECT_TRUE(descrizione.contains(archivio)) << descrizione.toStdString();
     EXPECT_EQ(fileInCartella(), QStringList());
@@ -145,7 +131,7 @@ TEST_F(NomiLunghi, ANameTheFileSystemRefusesIs3044WithItsCause)
     for (const auto &prova : {std::function<void()>([&] { db::Database::crea(archivio); }),
                               std::function<void()>([&] { db::Database::apri(archivio); })}) {
         QString descrizione;
-        EXPECT_EQ(numero(prova, &descrizione), NumeroErrore::PercorsoNonValido);
+        EXPECT_EQ(numeroErrore(prova, &descrizione), NumeroErrore::PercorsoNonValido);
         EXPECT_TRUE(descrizione.contains(QStringLiteral("troppo lungo")))
             << descrizione.toStdString();
     }

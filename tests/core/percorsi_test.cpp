@@ -1,5 +1,6 @@
 #include "shared/Percorsi.h"
 #include "shared/db/ErroreDb.h"
+#include "support/VariabileSostituita.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,34 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace {
 
 // Points HOME and the XDG folders at a temporary folder, and puts them back afterwards.
 class CasaTemporanea : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_casa.isValid());
-        for (const char *nome : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            m_salvate.push_back({nome, qEnvironmentVariableIsSet(nome)
-                                           ? std::optional(qgetenv(nome))
-                                           : std::nullopt});
-        qputenv("HOME", casa().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (casa() + QStringLiteral("/.config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (casa() + QStringLiteral("/.local/share")).toLocal8Bit());
-    }
-
-    void TearDown() override
-    {
-        for (const auto &[nome, valore] : m_salvate) {
-            if (valore)
-                qputenv(nome, *valore);
-            else
-                qunsetenv(nome);
-        }
-    }
+    void SetUp() override { ASSERT_TRUE(m_casa.isValid()); }
 
     QString casa() const { return m_casa.path(); }
 
@@ -49,7 +28,11 @@ protected:
 
 private:
     QTemporaryDir m_casa;
-    std::vector<std::pair<const char *, std::optional<QByteArray>>> m_salvate;
+    const VariabileSostituita m_home{"HOME", casa().toLocal8Bit()};
+    const VariabileSostituita m_configurazione{"XDG_CONFIG_HOME",
+                                               (casa() + QStringLiteral("/.config")).toLocal8Bit()};
+    const VariabileSostituita m_dati{"XDG_DATA_HOME",
+                                     (casa() + QStringLiteral("/.local/share")).toLocal8Bit()};
 };
 
 // ---------------------------------------------------------------------------------------------

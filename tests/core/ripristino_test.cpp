@@ -8,6 +8,7 @@
 #include "support/AltroUtente.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/DescrizioniMovimenti.h"
+#include "support/ErroreLanciato.h"
 #include "support/Lavoratore.h"
 #include "support/NomiCasi.h"
 #include "support/PaginaDanneggiata.h"
@@ -23,16 +24,6 @@
 #include <ostream>
 
 namespace {
-
-template <typename F> int numero(F &&f)
-{
-    try {
-        f();
-    } catch (const ErroreDb &e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 QStringList nomi(const QList<VoceBackup> &voci)
 {
@@ -121,10 +112,7 @@ protected:
     }
     void TearDown() override { ::Ripristino::impostaGuasto({}); }
 
-    QStringList copieDiSicurezza() const
-    {
-        return QDir(sicurezza).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
+    QStringList copieDiSicurezza() const { return fileNellaCartella(sicurezza); }
     // What stands beside the archive besides the archive, the backup and their lock files.
     QStringList estranei() const
     {
@@ -221,7 +209,7 @@ TEST_F(RipristinoBackup, WithNoArchiveBeforeACheckFailedAfterTheExchangeLeavesNo
         if (passo == PassoRipristino::Verifica)
             throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, QStringLiteral("di prova"));
     });
-    EXPECT_EQ(numero([&] { RipristinaBackup(backup, archivio, sicurezza); }),
+    EXPECT_EQ(numeroErrore([&] { RipristinaBackup(backup, archivio, sicurezza); }),
               NumeroErrore::ErroreDiscoORete);
     EXPECT_FALSE(QFileInfo::exists(archivio));
     EXPECT_FALSE(QFileInfo(archivio).isSymLink());
@@ -246,7 +234,8 @@ class BackupNonValido : public RipristinoBackup,
 TEST_P(BackupNonValido, IsRefusedAndTheArchiveStaysByteForByte)
 {
     GetParam().prepara(backup);
-    EXPECT_EQ(numero([&] { RipristinaBackup(backup, archivio, sicurezza); }), GetParam().errore);
+    EXPECT_EQ(numeroErrore([&] { RipristinaBackup(backup, archivio, sicurezza); }),
+              GetParam().errore);
     EXPECT_EQ(leggiFile(archivio), prima);
     EXPECT_EQ(copieDiSicurezza(), QStringList());
     EXPECT_EQ(estranei(), QStringList());
@@ -284,7 +273,7 @@ TEST_F(RipristinoBackup, AnotherProcessHoldingTheArchiveGetsPermissionDenied)
 {
     ProcessoDetentore altro(QStringLiteral(ARCHIVE_WORKER_PATH), archivio);
     ASSERT_TRUE(altro.pronto());
-    EXPECT_EQ(numero([&] { RipristinaBackup(backup, archivio, sicurezza); }), PermessoNegato);
+    EXPECT_EQ(numeroErrore([&] { RipristinaBackup(backup, archivio, sicurezza); }), PermessoNegato);
     EXPECT_EQ(leggiFile(archivio), prima);
     EXPECT_EQ(copieDiSicurezza(), QStringList());
 }
@@ -321,7 +310,7 @@ TEST_P(GuastoNelRipristino, LeavesTheArchiveWhole)
         if (passo == guasto)
             throw ErroreDb::di(NumeroErrore::ErroreDiscoORete, QStringLiteral("di prova"));
     });
-    EXPECT_EQ(numero([&] { RipristinaBackup(backup, archivio, sicurezza); }),
+    EXPECT_EQ(numeroErrore([&] { RipristinaBackup(backup, archivio, sicurezza); }),
               NumeroErrore::ErroreDiscoORete);
     EXPECT_EQ(descrizioniSalvate(archivio), (QStringList{"attuale", "più recente"}));
     if (guasto != PassoRipristino::Verifica) {
@@ -377,12 +366,13 @@ TEST_P(FileControllato, LeavesNothingBesideIt)
     QFile::remove(db::BloccoArchivio::percorsoSidecar(file)); // what making it left
     const QStringList prima = QDir(dir.cartella()).entryList(QDir::Files | QDir::Hidden);
     const QByteArray byte = leggiFile(file);
-    numero([&] { VerificaArchivioLeggibile(file); });
-    numero([&] { VerificaBackupDaRipristinare(file); });
+    numeroErrore([&] { VerificaArchivioLeggibile(file); });
+    numeroErrore([&] { VerificaBackupDaRipristinare(file); });
     EXPECT_EQ(QDir(dir.cartella()).entryList(QDir::Files | QDir::Hidden), prima);
     EXPECT_EQ(leggiFile(file), byte);
     if (!GetParam().nostro) {
-        EXPECT_EQ(numero([&] { CompattaSulPosto(file); }), NumeroErrore::FormatoNonRiconosciuto);
+        EXPECT_EQ(numeroErrore([&] { CompattaSulPosto(file); }),
+                  NumeroErrore::FormatoNonRiconosciuto);
         EXPECT_EQ(QDir(dir.cartella()).entryList(QDir::Files | QDir::Hidden), prima);
     }
 }

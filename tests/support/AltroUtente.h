@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QFile>
-#include <QString>
+#include "support/ArchivioTemporaneo.h" // impostaPermessi, permessi
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 // Another user of the computer ("nobody"), for the tests about what one user's files do to
@@ -22,10 +20,4 @@ inline void diventaAltroUtente()
 {
     if (::setgid(Nessuno) != 0 || ::setuid(Nessuno) != 0)
         ::_exit(42);
-}
-
-// Gives a file or folder those permission bits, whatever the umask.
-inline void impostaPermessi(const QString &percorso, mode_t permessi)
-{
-    ::chmod(QFile::encodeName(percorso).constData(), permessi);
 }

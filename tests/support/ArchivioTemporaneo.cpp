@@ -3,8 +3,11 @@
 #include "archive/SchemaArchivio.h"
 #include "shared/db/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 void costruisciArchivioCompleto(const QString &percorso)
 {
@@ -40,4 +43,23 @@ QByteArray leggiFile(const QString &percorso)
 {
     QFile f(percorso);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList fileNellaCartella(const QString &cartella)
+{
+    QStringList file = QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    file.sort();
+    return file;
+}
+
+void impostaPermessi(const QString &percorso, mode_t permessi)
+{
+    ::chmod(QFile::encodeName(percorso).constData(), permessi);
+}
+
+mode_t permessi(const QString &percorso)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(percorso).constData(), &info);
+    return info.st_mode & 07777;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <sys/types.h>
 
 // A temporary folder for archives and other files of one test; removed with the object.
 class CartellaTemporanea {
@@ -26,3 +29,11 @@ void copiaModello(const QString &nome, const QString &percorso,
 // Writes raw bytes to a file, replacing it.
 void scriviFile(const QString &percorso, const QByteArray &contenuto);
 QByteArray leggiFile(const QString &percorso);
+
+// The files in a folder, hidden ones included, sorted by name: what a user would find there.
+QStringList fileNellaCartella(const QString &cartella);
+
+// Gives a file or folder those permission bits, whatever the umask.
+void impostaPermessi(const QString &percorso, mode_t permessi);
+// The permission bits of the entry itself: a link is not followed.
+mode_t permessi(const QString &percorso);

@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <utility>
+
 namespace {
 
 QString colonna(int c)
@@ -59,21 +61,27 @@ QString foglio(QXmlStreamReader &xml)
             continue;
         }
         const int volte = ripetute(xml, QLatin1String("table:number-rows-repeated"));
-        QStringList celle;
+        // Each filled cell as its column and its text; the row number comes with each row.
+        QList<std::pair<QString, QString>> celle;
         int c = 0;
         while (xml.readNextStartElement()) {
             const int colonne = ripetute(xml, QLatin1String("table:number-columns-repeated"));
             const QString testo = cella(xml);
             if (!testo.isEmpty())
                 for (int i = 0; i < colonne; ++i)
-                    celle.append(colonna(c + i) + QString::number(riga + 1) + QLatin1Char('=') +
-                                 testo);
+                    celle.append({colonna(c + i), testo});
             c += colonne;
         }
         if (!celle.isEmpty()) {
             while (righe.size() < riga)
                 righe.append(QString());
-            righe.append(celle.join(QLatin1Char('|')));
+            // Identical rows in a run are stored once with their count: each is a row of its own.
+            for (int r = riga + 1; r <= riga + volte; ++r) {
+                QStringList linea;
+                for (const auto &[lettere, testo] : celle)
+                    linea.append(lettere + QString::number(r) + QLatin1Char('=') + testo);
+                righe.append(linea.join(QLatin1Char('|')));
+            }
         }
         riga += volte;
     }
