@@ -24,8 +24,8 @@ inline void diventaAltroUtente()
         ::_exit(42);
 }
 
-// Gives a file or folder those permission bits, whatever the umask.
-inline void impostaPermessi(const QString &percorso, mode_t permessi)
+// Gives a file or folder those permission bits, whatever the umask; false when it cannot.
+inline bool impostaPermessi(const QString &percorso, mode_t permessi)
 {
-    ::chmod(QFile::encodeName(percorso).constData(), permessi);
+    return ::chmod(QFile::encodeName(percorso).constData(), permessi) == 0;
 }

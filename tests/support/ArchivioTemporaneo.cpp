@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+void memorizzaVersione(const QString &percorso, const QString &versione)
+{
+    db::Database::apri(percorso).esegui(
+        QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"), {versione});
+}
+
 void costruisciArchivioCompleto(const QString &percorso)
 {
     db::Database::crea(percorso).chiudi();

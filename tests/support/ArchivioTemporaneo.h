@@ -1,7 +1,13 @@
 #pragma once
 
+#include "shared/Globali.h"
+
 #include <QString>
 #include <QTemporaryDir>
+
+// Adds a row to the archive's version table; the first row is the version the load compares with
+// its own, and with this program's version it checks nothing more.
+void memorizzaVersione(const QString &percorso, const QString &versione = VersioneProgramma);
 
 // A temporary folder for archives and other files of one test; removed with the object.
 class CartellaTemporanea {
