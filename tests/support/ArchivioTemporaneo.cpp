@@ -9,6 +9,12 @@
 
 #include <sys/stat.h>
 
+void memorizzaVersione(const QString &percorso, const QString &versione)
+{
+    db::Database::apri(percorso).esegui(
+        QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"), {versione});
+}
+
 void costruisciArchivioCompleto(const QString &percorso)
 {
     db::Database::crea(percorso).chiudi();
@@ -52,9 +58,9 @@ QStringList fileNellaCartella(const QString &cartella)
     return file;
 }
 
-void impostaPermessi(const QString &percorso, mode_t permessi)
+bool impostaPermessi(const QString &percorso, mode_t permessi)
 {
-    ::chmod(QFile::encodeName(percorso).constData(), permessi);
+    return ::chmod(QFile::encodeName(percorso).constData(), permessi) == 0;
 }
 
 mode_t permessi(const QString &percorso)

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "shared/Globali.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <sys/types.h>
+
+// Adds a row to the archive's version table; the first row is the version the load compares with
+// its own, and with this program's version it checks nothing more.
+void memorizzaVersione(const QString &percorso, const QString &versione = VersioneProgramma);
 
 // A temporary folder for archives and other files of one test; removed with the object.
 class CartellaTemporanea {
@@ -33,7 +39,7 @@ QByteArray leggiFile(const QString &percorso);
 // The files in a folder, hidden ones included, sorted by name: what a user would find there.
 QStringList fileNellaCartella(const QString &cartella);
 
-// Gives a file or folder those permission bits, whatever the umask.
-void impostaPermessi(const QString &percorso, mode_t permessi);
+// Gives a file or folder those permission bits, whatever the umask; false when it cannot.
+bool impostaPermessi(const QString &percorso, mode_t permessi);
 // The permission bits of the entry itself: a link is not followed.
 mode_t permessi(const QString &percorso);

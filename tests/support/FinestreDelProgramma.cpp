@@ -41,18 +41,6 @@ public:
     void disegnaPagina(QPainter &, int) override {}
 };
 
-void clic(QWidget &finestra, const QString &nome)
-{
-    QTest::mouseClick(trovaControllo(finestra, nome), Qt::LeftButton);
-}
-
-// On its circle: the middle of a wide option with a short caption is outside what a click picks.
-void scegli(QWidget &finestra, const QString &nome)
-{
-    QWidget *opzione = trovaControllo(finestra, nome);
-    QTest::mouseClick(opzione, Qt::LeftButton, {}, QPoint(6, opzione->height() / 2));
-}
-
 } // namespace
 
 FinestreDelProgramma::FinestreDelProgramma()
@@ -164,14 +152,14 @@ QWidget &FinestreDelProgramma::giornaleConCompetenza()
 QWidget &FinestreDelProgramma::giornaleTutti()
 {
     F_Contabrio &g = caricaGiornale();
-    scegli(g, QStringLiteral("Tutti"));
+    scegliOpzione(g, QStringLiteral("Tutti"));
     return g;
 }
 
 QWidget &FinestreDelProgramma::giornaleNascosti()
 {
     F_Contabrio &g = caricaGiornale();
-    scegli(g, QStringLiteral("Nascosto"));
+    scegliOpzione(g, QStringLiteral("Nascosto"));
     return g;
 }
 

@@ -139,7 +139,7 @@ protected:
         return trovaControllo<T>(giornale(), nome);
     }
     QLineEdit *casella(const QString &nome) { return controllo<QLineEdit>(nome); }
-    void clic(const QString &nome) { QTest::mouseClick(controllo(nome), Qt::LeftButton); }
+    void clic(const QString &nome) { ::clic(giornale(), nome); }
 
     // The grid, its rows by their movements' keys, and a click on a row as the user makes it.
     QTableView *griglia() { return controllo<QTableView>(QStringLiteral("RigheArt")); }

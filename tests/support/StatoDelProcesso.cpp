@@ -12,6 +12,9 @@ void AzzeraStatoDelProcesso()
     AccessoConsentito = false;
     DimenticaAccessoVerificato();
 
+    // Tests point it at a folder of their own, which goes with the test.
+    CartellaProgramma.clear();
+
     ParametriDaRileggere = false;
     SalvataggioSilenzioso = false;
     VersioneArchivio.clear();

@@ -310,10 +310,10 @@ private slots:
         for (const auto &[etichettante, relazione] :
              QAccessible::queryAccessibleInterface(etichetta)->relations(QAccessible::Label))
             QCOMPARE(etichettante->text(QAccessible::Name), QString::number(oggi));
-        QTest::mouseClick(trovaControllo(g, piu), Qt::LeftButton);
+        clic(g, piu);
         QCOMPARE(nomeLetto(*etichetta), QString::number(oggi + 1));
-        QTest::mouseClick(trovaControllo(g, meno), Qt::LeftButton);
-        QTest::mouseClick(trovaControllo(g, meno), Qt::LeftButton);
+        clic(g, meno);
+        clic(g, meno);
         QCOMPARE(nomeLetto(*etichetta), QString::number(oggi - 1));
         QCOMPARE(etichetta->text(), QString::number(oggi - 1));
     }
@@ -347,8 +347,8 @@ private slots:
         trovaControllo<QComboBox>(c, QStringLiteral("anno"))->setEditText(QStringLiteral("2021"));
         trovaControllo<QComboBox>(c, QStringLiteral("Mese"))
             ->setEditText(QStringLiteral("Gennaio"));
-        QTest::mouseClick(trovaControllo(c, QStringLiteral("succ")), Qt::LeftButton);
-        QTest::mouseClick(trovaControllo(c, QStringLiteral("prec")), Qt::LeftButton);
+        clic(c, QStringLiteral("succ"));
+        clic(c, QStringLiteral("prec"));
         QWidget *primo = trovaControllo(c, QStringLiteral("giorno(5)"));
         QCOMPARE(nomeLetto(*primo), QStringLiteral("1"));
         QCOMPARE(QAccessible::queryAccessibleInterface(primo)->text(QAccessible::Description),
@@ -373,8 +373,7 @@ private slots:
         QCOMPARE(letto("ll_dare"), QStringLiteral("Uscite"));
         QCOMPARE(letto("ll_avere"), QStringLiteral("Entrate"));
         QCOMPARE(letto("ll_saldo"), QStringLiteral("Uscite - Entrate: "));
-        QWidget *inverti = controlloDelGiornale(QStringLiteral("Inverti"));
-        QTest::mouseClick(inverti, Qt::LeftButton, {}, QPoint(6, inverti->height() / 2));
+        scegliOpzione(giornale, QStringLiteral("Inverti"));
         QCOMPARE(letto("ll_saldo"), QStringLiteral("Entrate - Uscite: "));
         NESSUN_DIFETTO(giornale, DelGiornale);
 

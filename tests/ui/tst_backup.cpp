@@ -15,6 +15,7 @@
 #include "support/MessaggiScriptati.h"
 #include "support/PaginaDanneggiata.h"
 #include "support/StatoDelProcesso.h"
+#include "support/TestiRipristino.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -30,12 +31,6 @@ namespace {
 
 const QString Domanda = QStringLiteral("ESEGUO IL SALVATAGGIO ARCHIVIO SU HARD DISK?");
 const QString Terminata = QStringLiteral("PROCEDURA TERMINATA");
-const QString Avvertenza = QStringLiteral(
-    "Attenzione: un errato ripristino potrebbe causare la perdita di tutti i dati, continuare?");
-const QString NonEffettuato =
-    QStringLiteral("Problemi nella procedura di ripristino ... ripristino non effettuato");
-const QString Effettuato =
-    QStringLiteral("Ripristino effettuato. L'archivio sostituito è stato conservato in:\r");
 const QString Occupato =
     QStringLiteral("IN QUESTO MOMENTO L'ARCHIVIO RISULTA OCCUPATO, \r RITENTARE L'OPERAZIONE "
                    "DOPO AVER RIAVVIATO IL PROGRAMMA");
@@ -148,7 +143,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         F_Configurazioni::impostaRicaricaGiornale({});
         m_messaggi.reset();
-        CartellaProgramma.clear();
     }
 
     // The backup on request.
@@ -239,7 +233,7 @@ private slots:
         confermaRipristino();
         const QByteArray prima = leggiFile(PercorsoArchivio);
         clicca(QStringLiteral("RipristinaDb"));
-        QCOMPARE(m_messaggi->mostrati.last(), NonEffettuato);
+        QCOMPARE(m_messaggi->mostrati.last(), RipristinoNonEffettuato);
         QCOMPARE(leggiFile(PercorsoArchivio), prima);
 
         // An emptied date box disables the button.
@@ -265,7 +259,8 @@ private slots:
         const QStringList copie = QDir(cartellaProgramma()).entryList(QDir::Files);
         QCOMPARE(copie.size(), 1);
         const QString copia = cartellaProgramma() + QLatin1Char('/') + copie.first();
-        QCOMPARE(m_messaggi->mostrati, (QStringList{Avvertenza, Effettuato + copia}));
+        QCOMPARE(m_messaggi->mostrati,
+                 (QStringList{AvvertenzaRipristino, RipristinoEffettuato + copia}));
         QCOMPARE(m_messaggi->ultimo.icona, Messaggi::Icona::Informazione);
         QCOMPARE(descrizioniSalvate(copia),
                  (QStringList{QStringLiteral("primo"), QStringLiteral("dopo il backup")}));
@@ -290,14 +285,14 @@ private slots:
             "\"Ditta.mdb\", non dall'archivio aperto \"Archivio.mdb\". Ripristinarlo al posto "
             "di \"Archivio.mdb\"?");
         QTest::newRow("warning") << "150313-Archivio.mdb" << false << QVariant() << true
-                                 << QStringList{Avvertenza};
+                                 << QStringList{AvvertenzaRipristino};
         QTest::newRow("typed s") << "150313-Archivio.mdb" << true << QVariant(QStringLiteral("s"))
-                                 << true << QStringList{Avvertenza};
-        QTest::newRow("typing cancelled")
-            << "150313-Archivio.mdb" << true << QVariant() << true << QStringList{Avvertenza};
+                                 << true << QStringList{AvvertenzaRipristino};
+        QTest::newRow("typing cancelled") << "150313-Archivio.mdb" << true << QVariant() << true
+                                          << QStringList{AvvertenzaRipristino};
         QTest::newRow("another archive's backup")
             << "150313-Ditta.mdb" << true << QVariant(QStringLiteral("Si")) << false
-            << QStringList{Avvertenza, altro};
+            << QStringList{AvvertenzaRipristino, altro};
     }
 
     void eachQuestionAnsweredNoStops()
@@ -360,7 +355,7 @@ private slots:
         if (caso == QLatin1String("tenuto"))
             QCOMPARE(detto, Occupato);
         else
-            QVERIFY2(detto.startsWith(NonEffettuato), qPrintable(detto));
+            QVERIFY2(detto.startsWith(RipristinoNonEffettuato), qPrintable(detto));
         // The reason is named: no restart would mend these.
         if (caso == QLatin1String("danneggiato"))
             QVERIFY2(detto.contains(QStringLiteral("La copia di backup è danneggiata")),

@@ -36,12 +36,6 @@
 
 namespace {
 
-void memorizzaVersione(const QString &percorso, const QString &versione)
-{
-    db::Database::apri(percorso).esegui(
-        QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"), {versione});
-}
-
 // Three movements of this year, which the journal shows at load: two visible, one hidden.
 //  # Data        Nascosto
 //  1 <year>-01-10  no
@@ -130,17 +124,10 @@ private:
         return qobject_cast<QLineEdit *>(c)->text();
     }
     bool scelta(const QString &nome) { return controllo<QAbstractButton>(nome)->isChecked(); }
-    QString primaChiaveGriglia()
-    {
-        const QAbstractItemModel &m = *controllo<QTableView>(QStringLiteral("RigheArt"))->model();
-        return m.rowCount() > 0 ? m.index(0, 0).data().toString() : QString();
-    }
+    QString primaChiaveGriglia() { return chiaviGriglia().value(0); }
     QString intestazione(int colonna)
     {
-        return controllo<QTableView>(QStringLiteral("RigheArt"))
-            ->model()
-            ->headerData(colonna, Qt::Horizontal)
-            .toString();
+        return griglia()->model()->headerData(colonna, Qt::Horizontal).toString();
     }
 
     // Makes another window of the program active, then the journal again.
@@ -185,7 +172,7 @@ private slots:
     {
         apriProva();
         creaArchivioDellAnno(PercorsoArchivio);
-        memorizzaVersione(PercorsoArchivio, VersioneProgramma);
+        memorizzaVersione(PercorsoArchivio);
     }
     void cleanup()
     {
@@ -500,7 +487,7 @@ private slots:
         SegnaAccessoVerificato();
         ScegliArchivio(m_dir->percorso(QStringLiteral("Altro.mdb")));
         creaArchivioCompleto(PercorsoArchivio);
-        memorizzaVersione(PercorsoArchivio, VersioneProgramma);
+        memorizzaVersione(PercorsoArchivio);
         impostaPassword(PercorsoArchivio, QStringLiteral("Altra"));
 
         TerminazioneOsservata osservata;

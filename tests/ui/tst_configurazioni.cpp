@@ -252,7 +252,6 @@ private slots:
     void cleanupTestCase()
     {
         F_Contabrio::scarica();
-        CartellaProgramma.clear();
         Percorsi::impostaSceltaFile({});
         Stampanti::impostaElenco({});
     }

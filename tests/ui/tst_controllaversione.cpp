@@ -32,12 +32,6 @@ QStringList versioniMemorizzate(const QString &percorso)
     return versioni;
 }
 
-void memorizzaVersione(const QString &percorso, const QString &versione)
-{
-    db::Database::apri(percorso).esegui(
-        QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"), {versione});
-}
-
 // An older program's archive whose movements table cannot be completed: the name is taken by
 // a view, which no table check can alter.
 void rendiMovimentiNonCompletabili(const QString &percorso)

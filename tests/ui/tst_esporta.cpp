@@ -30,9 +30,8 @@ QString anno()
 void creaArchivioDaEsportare(const QString &percorso)
 {
     creaArchivioCompleto(percorso);
+    memorizzaVersione(percorso);
     db::Database a = db::Database::apri(percorso);
-    a.esegui(QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"),
-             {VersioneProgramma});
     const auto aggiungi = [&](const char *giorno, const char *descrizione, double dare,
                               double avere, int nascosto) {
         a.esegui(QStringLiteral("INSERT INTO TabellaMovimenti (Data, Descrizione, Tipo, Dare, "

@@ -39,9 +39,8 @@ int annoCorrente()
 void creaArchivioGrafico(const QString &percorso)
 {
     creaArchivioCompleto(percorso);
+    memorizzaVersione(percorso);
     db::Database a = db::Database::apri(percorso);
-    a.esegui(QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"),
-             {VersioneProgramma});
     const auto aggiungi = [&](int anno, const char *giorno, double dare, double avere,
                               int nascosto) {
         a.esegui(QStringLiteral("INSERT INTO TabellaMovimenti (Data, Descrizione, Dare, Avere, "

@@ -10,6 +10,7 @@
 #include "shared/FileIni.h"
 #include "shared/FunzioniPerVariabili.h"
 #include "shared/Globali.h"
+#include "support/AltroUtente.h"
 #include "support/ArchivioTemporaneo.h"
 #include "support/CaseDiProva.h"
 #include "support/Controlli.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTcpServer>
 #include <QUrl>
 #include <QtTest>
@@ -32,18 +32,29 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
-// Takes the links the about box hands to the desktop.
+// Takes the links the about box hands to the desktop while it lives.
 class Desktop final : public QObject {
     Q_OBJECT
 
 public:
+    Desktop()
+    {
+        for (const QString &schema : schemi())
+            QDesktopServices::setUrlHandler(schema, this, "apri");
+    }
+    ~Desktop() override
+    {
+        for (const QString &schema : schemi())
+            QDesktopServices::unsetUrlHandler(schema);
+    }
     QList<QUrl> aperti;
 
 public slots:
     void apri(const QUrl &url) { aperti.append(url); }
+
+private:
+    static QStringList schemi() { return {QStringLiteral("mailto"), QStringLiteral("https")}; }
 };
 
 class TestInfo : public QObject {
@@ -207,10 +218,9 @@ private slots:
         QFETCH(QString, motivo);
         installaAggiornatore();
         const QString cartella = m_case->casa(QStringLiteral("QBShared"));
-        const QByteArray nativa = QFile::encodeName(cartella);
-        if (altroUtente && ::chown(nativa.constData(), 65534, 65534) != 0)
+        if (altroUtente && ::chown(QFile::encodeName(cartella).constData(), Nessuno, Nessuno) != 0)
             QSKIP("no folder of another user can be made here");
-        QCOMPARE(::chmod(nativa.constData(), mode_t(permessi)), 0);
+        QVERIFY(impostaPermessi(cartella, mode_t(permessi)));
         contaAvvii();
 
         chiediAggiornamento(Messaggi::Risposta::Si);
@@ -310,15 +320,11 @@ private slots:
     void theLinksGoToTheDesktop()
     {
         Desktop desktop;
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &desktop, "apri");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &desktop, "apri");
         Info &scatola = Info::mostra();
         QTest::mouseClick(trovaControllo<QLabel>(scatola, QStringLiteral("VisibileInfo")),
                           Qt::LeftButton);
         QTest::mouseClick(trovaControllo<QLabel>(scatola, QStringLiteral("VisibileWWW")),
                           Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(desktop.aperti,
                  (QList<QUrl>{QUrl(QStringLiteral("mailto:") + Info::PostaProduttore),
                               QUrl(Info::SitoProduttore)}));
@@ -330,12 +336,6 @@ private slots:
     void theLinksWorkFromTheKeyboardAndTheScreenReader()
     {
         Desktop desktop;
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &desktop, "apri");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &desktop, "apri");
-        const auto ripristina = qScopeGuard([] {
-            QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-            QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        });
         Info &scatola = Info::mostra();
         QVERIFY(QTest::qWaitForWindowActive(&scatola));
         QCOMPARE(nomeFuoco(), QStringLiteral("annulla"));

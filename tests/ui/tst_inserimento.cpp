@@ -61,14 +61,7 @@ private:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         if (testo.isEmpty())
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-        for (const QChar c : testo) {
-            // A key that QTest cannot name ("€") comes with its text alone, as a layout sends it.
-            if (c.unicode() < 0x80)
-                QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
-                                    QString(c), Qt::NoModifier);
-        }
+        digitaTasti(QApplication::focusWidget(), testo);
     }
     static void invio() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
 

@@ -52,7 +52,7 @@ private slots:
         QWidget &giornale = m_finestre->giornale();
         TestiDialogo testi;
         QTimer::singleShot(0, [&testi] { leggiQuandoAperto(testi); });
-        QTest::mouseClick(trovaControllo(giornale, QStringLiteral("EsportaExcel")), Qt::LeftButton);
+        clic(giornale, QStringLiteral("EsportaExcel"));
         QCOMPARE(testi.titolo, QStringLiteral("Seleziona una cartella:"));
         for (const char *etichetta : {"Cerca in:", "Cartella:"})
             QVERIFY2(testi.etichette.contains(QLatin1String(etichetta)),

@@ -68,10 +68,6 @@ private:
     {
         return trovaControllo<T>(finestra, nome);
     }
-    static void clic(QWidget &finestra, const QString &nome)
-    {
-        QTest::mouseClick(in(finestra, nome), Qt::LeftButton);
-    }
     static void digita(QWidget &finestra, const QString &nome, const QString &testo)
     {
         auto *casella = in<QLineEdit>(finestra, nome);
@@ -122,9 +118,7 @@ private:
     {
         AccessoConsentito = true;
         SegnaAccessoVerificato();
-        db::Database::apri(PercorsoArchivio)
-            .esegui(QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"),
-                    {VersioneProgramma});
+        memorizzaVersione(PercorsoArchivio);
         return caricaGiornale();
     }
     static QStringList memorizzate(const QString &genere)

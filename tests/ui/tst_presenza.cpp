@@ -8,10 +8,12 @@
 #include "shared/Globali.h"
 #include "shared/db/Database.h"
 #include "support/ArchivioTemporaneo.h"
+#include "support/Controlli.h"
 #include "support/DescrizioniMovimenti.h"
 #include "support/GiornaleDiProva.h"
 #include "support/Lavoratore.h"
 #include "support/MainDiProva.h"
+#include "support/TestiRipristino.h"
 
 #include <QDate>
 #include <QDir>
@@ -25,16 +27,12 @@
 
 namespace {
 
-const QString Avvertenza = QStringLiteral(
-    "Attenzione: un errato ripristino potrebbe causare la perdita di tutti i dati, continuare?");
-
 // An archive of this program's version whose movements, of today, the journal shows at load.
 void creaArchivioCon(const QString &percorso, const QStringList &descrizioni)
 {
     creaArchivioCompleto(percorso);
+    memorizzaVersione(percorso);
     db::Database archivio = db::Database::apri(percorso);
-    archivio.esegui(QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"),
-                    {VersioneProgramma});
     for (const QString &d : descrizioni)
         archivio.esegui(QStringLiteral("INSERT INTO TabellaMovimenti (Data, Descrizione, Dare, "
                                        "Avere, Nascosto) VALUES (?, ?, 10, 0, 0)"),
@@ -92,10 +90,6 @@ private:
         clic(QStringLiteral("PConfigurazione"));
         return *F_Configurazioni::caricata();
     }
-    static void clicIn(const QWidget &finestra, const QString &nome)
-    {
-        QTest::mouseClick(trovaControllo<QWidget>(finestra, nome), Qt::LeftButton);
-    }
 
 private slots:
     void init()
@@ -110,11 +104,7 @@ private slots:
         m_backup = m_copie + QStringLiteral("/150313-Archivio.mdb");
         creaArchivioCon(m_backup, {QStringLiteral("dal backup"), QStringLiteral("del backup")});
     }
-    void cleanup()
-    {
-        chiudiProva();
-        CartellaProgramma.clear();
-    }
+    void cleanup() { chiudiProva(); }
 
     void anotherCopyNeitherRestoresNorCompactsWhileTheJournalShowsTheArchive()
     {
@@ -138,14 +128,14 @@ private slots:
         carica();
         F_Configurazioni &f = configurazione();
         trovaControllo<QPlainTextEdit>(f, QStringLiteral("PercorsoBackup"))->setPlainText(m_copie);
-        clicIn(f, QStringLiteral("Command9"));
+        ::clic(f, QStringLiteral("Command9"));
         auto *lista = trovaControllo<QListWidget>(f, QStringLiteral("List1"));
         QCOMPARE(lista->count(), 1);
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
                           lista->visualItemRect(lista->item(0)).center());
         m_messaggi->rispondi(Messaggi::Risposta::Si);
         m_messaggi->digita(QStringLiteral("SI"));
-        clicIn(f, QStringLiteral("RipristinaDb"));
+        ::clic(f, QStringLiteral("RipristinaDb"));
 
         QCOMPARE(descrizioniSalvate(PercorsoArchivio),
                  (QStringList{QStringLiteral("dal backup"), QStringLiteral("del backup")}));
@@ -155,9 +145,7 @@ private slots:
         QCOMPARE(descrizioniSalvate(copia),
                  (QStringList{QStringLiteral("primo"), QStringLiteral("secondo")}));
         QCOMPARE(m_messaggi->mostrati,
-                 (QStringList{Avvertenza, QStringLiteral("Ripristino effettuato. L'archivio "
-                                                         "sostituito è stato conservato in:\r") +
-                                              copia}));
+                 (QStringList{AvvertenzaRipristino, RipristinoEffettuato + copia}));
 
         // The journal loaded again shows the restored archive, and holds it.
         QVERIFY(QTest::qWaitForWindowActive(&giornale()));
@@ -172,7 +160,7 @@ private slots:
         caricaNellaRiga(QStringLiteral("secondo"));
         F_Configurazioni &f = configurazione();
         m_messaggi->digita(QStringLiteral("confermo"));
-        clicIn(f, QStringLiteral("Command3"));
+        ::clic(f, QStringLiteral("Command3"));
         QCOMPARE(m_messaggi->mostrati.last(), QStringLiteral("Ottimizzazione conclusa"));
         // Held again, as before the compaction.
         const QString esito = esitoAltraCopia(compattazioneAltrui());

@@ -7,6 +7,7 @@
 #include "shared/PoliticaErrori.h"
 #include "shared/db/Database.h"
 #include "support/BloccoScrittura.h"
+#include "support/Controlli.h"
 #include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
 #include "support/MessaggiScriptati.h"
@@ -96,25 +97,6 @@ private:
         return chiaviGriglia().value(descrizioniGriglia().indexOf(testo));
     }
     void clicDescrizione(const QString &testo) { clicRiga(chiaveDi(testo)); }
-    // On the option's button, where a click selects it.
-    void clicOpzione(const QString &nome)
-    {
-        QWidget *o = controllo(nome);
-        QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2));
-    }
-    // Key by key, as a keyboard types it; an accented letter comes from a key of its own.
-    void digitaTesto(const QString &testo)
-    {
-        for (const QChar c : testo) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(descrizione(), char(c.unicode()));
-                continue;
-            }
-            const auto tasto = Qt::Key(c.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Press, descrizione(), tasto, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, descrizione(), tasto, QString(c), Qt::NoModifier);
-        }
-    }
     void attivaSelezioneMultipla()
     {
         clic(QStringLiteral("SelezioneMultipla"));
@@ -171,7 +153,7 @@ private slots:
         for (const QString &d : memorizzate)
             aggiungiDescrizione(m_percorso, d);
         QTest::mouseClick(descrizione(), Qt::LeftButton);
-        digitaTesto(digitato);
+        digitaTasti(descrizione(), digitato);
         QCOMPARE(descrizione()->text(), atteso);
         QCOMPARE(descrizione()->selectedText(), selezionato);
         QCOMPARE(descrizione()->cursorPosition(), int(atteso.size()));
@@ -239,7 +221,7 @@ private slots:
 
     void soloIlMouseMemorizzaLOpzione()
     {
-        clicOpzione(QStringLiteral("Tutti"));
+        scegliOpzione(giornale(), QStringLiteral("Tutti"));
         QCOMPARE(LeggiVariabile(Chiavi::F_Contabrio_VNT), QStringLiteral("T"));
         QCOMPARE(chiaviGriglia().size(), 5);
         QCOMPARE(controllo<QLabel>(QStringLiteral("tvn"))->text(),
@@ -258,7 +240,7 @@ private slots:
         clic(QStringLiteral("Cerca"));
         QCOMPARE(descrizioniGriglia(), QStringList{QStringLiteral("Riservato")});
 
-        clicOpzione(QStringLiteral("Visibile"));
+        scegliOpzione(giornale(), QStringLiteral("Visibile"));
         QCOMPARE(LeggiVariabile(Chiavi::F_Contabrio_VNT), QStringLiteral("V"));
         QCOMPARE(chiaviGriglia().size(), 4);
         QCOMPARE(controllo<QLabel>(QStringLiteral("tvn"))->text(),
@@ -269,7 +251,7 @@ private slots:
     {
         auto *nascondi = pulsanteDi(QStringLiteral("NascondiMovimenti"));
         auto *visualizza = pulsanteDi(QStringLiteral("VisualizzaMovimenti"));
-        clicOpzione(QStringLiteral("Tutti"));
+        scegliOpzione(giornale(), QStringLiteral("Tutti"));
         QVERIFY(!nascondi->isEnabled() && !visualizza->isEnabled());
         clicDescrizione(QStringLiteral("Riservato"));
         QVERIFY(!nascondi->isEnabled() && visualizza->isEnabled());
@@ -302,7 +284,7 @@ private slots:
 
     void nascondereEMostrareIMarcati()
     {
-        clicOpzione(QStringLiteral("Tutti"));
+        scegliOpzione(giornale(), QStringLiteral("Tutti"));
         attivaSelezioneMultipla();
         QCOMPARE(pulsanteDi(QStringLiteral("NascondiMovimenti"))->text(),
                  QStringLiteral("Imposta i movimenti come nascosti"));

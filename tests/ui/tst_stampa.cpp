@@ -9,6 +9,7 @@
 #include "shared/db/Database.h"
 #include "shared/ui/AnteprimaStampa.h"
 #include "support/ArchivioDiProva.h"
+#include "support/ArchivioTemporaneo.h"
 #include "support/Controlli.h"
 #include "support/GiornaleDiProva.h"
 #include "support/MainDiProva.h"
@@ -39,9 +40,8 @@ void prepara(const QString &percorso, const QString &stampante, int movimentiInP
     creaArchivioDiProva(percorso);
     if (movimentiInPiu > 0)
         aggiungiMovimentiInSerie(percorso, movimentiInPiu);
+    memorizzaVersione(percorso);
     db::Database a = db::Database::apri(percorso);
-    a.esegui(QStringLiteral("INSERT INTO TabellaVersione (Versione) VALUES (?)"),
-             {VersioneProgramma});
     a.esegui(QStringLiteral("INSERT INTO Configurazioni (prnDocs, VisualizzaIntestazione, "
                             "VisualizzaLogo) VALUES (?, 0, 0)"),
              {stampante});
@@ -256,10 +256,7 @@ private slots:
         carica(QString(), {}, 400);
         controllo<QComboBox>(QStringLiteral("AnnoRif"))->setEditText(QString());
         clic(QStringLiteral("Command1"));
-        AnteprimaStampa *anteprima = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *a = qobject_cast<AnteprimaStampa *>(w); a && a->isVisible())
-                anteprima = a;
+        AnteprimaStampa *anteprima = anteprimaAperta();
         QVERIFY(anteprima);
         QVERIFY(m_messaggi->mostrati.isEmpty());
         QCOMPARE(anteprima->paginaCorrente(), 0);
@@ -269,12 +266,10 @@ private slots:
         QVERIFY(totale.startsWith(QStringLiteral("di ")));
         const int pagine = totale.mid(3).toInt();
         QVERIFY(pagine > 5);
-        QTest::mouseClick(trovaControllo(*anteprima, QStringLiteral("UltimaPagina")),
-                          Qt::LeftButton);
+        ::clic(*anteprima, QStringLiteral("UltimaPagina"));
         QCOMPARE(anteprima->paginaCorrente(), pagine - 1);
         QCOMPARE(anteprima->pagineDisegnate(), 2);
-        QTest::mouseClick(trovaControllo(*anteprima, QStringLiteral("PaginaPrecedente")),
-                          Qt::LeftButton);
+        ::clic(*anteprima, QStringLiteral("PaginaPrecedente"));
         QCOMPARE(anteprima->paginaCorrente(), pagine - 2);
         QCOMPARE(anteprima->pagineDisegnate(), 3);
     }

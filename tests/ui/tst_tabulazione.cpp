@@ -106,9 +106,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&avvio));
         const auto raggiunti = [&avvio] { return nomi(giroConTab(avvio).fermate); };
         QVERIFY(!raggiunti().contains(QStringLiteral("Backup")));
-        QTest::mouseClick(trovaControllo(avvio, QStringLiteral("Impostazioni")), Qt::LeftButton);
+        clic(avvio, QStringLiteral("Impostazioni"));
         QVERIFY(raggiunti().contains(QStringLiteral("Backup")));
-        QTest::mouseClick(trovaControllo(avvio, QStringLiteral("Impostazioni")), Qt::LeftButton);
+        clic(avvio, QStringLiteral("Impostazioni"));
         QVERIFY(!raggiunti().contains(QStringLiteral("Backup")));
     }
 };
